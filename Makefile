@@ -1,0 +1,36 @@
+# Varanex SPED: `make run` consolidates the files in examples/, `make test` runs every test.
+BUILD ?= build
+BUILD_ASAN ?= build-asan
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test asan-test gui clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@mkdir -p out
+	@$(BUILD)/varanex-sped examples/matriz.txt examples/filial-campinas.txt examples/filial-recife.txt -o out/consolidado.txt
+	@echo "Arquivo consolidado: $(CURDIR)/out/consolidado.txt"
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-test: deps
+	@cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DVARANEX_SANITIZE=ON -DVARANEX_GUI=OFF >/dev/null
+	@cmake --build $(BUILD_ASAN) -j $(JOBS)
+	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+gui: build
+	@$(BUILD)/varanex-sped-gui
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) out

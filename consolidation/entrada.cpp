@@ -1,0 +1,81 @@
+#include "consolidation/entrada.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "consolidation/FuncoesVaranex.h"
+#include "util/erros.h"
+
+namespace {
+std::string DescricaoErro(int erro) {
+    switch (erro) {
+        case ENOENT: return "arquivo não encontrado";
+        case EACCES:
+        case EPERM: return "permissão negada";
+        case EISDIR: return "o caminho é uma pasta, não um arquivo";
+        case ENOTDIR: return "caminho inválido";
+        case EIO: return "erro de leitura do disco";
+        default: return std::strerror(erro);
+    }
+}
+
+[[noreturn]] void FalhaAbertura(const std::string& caminho, int erro) {
+    throw EVaranex(Formata("Não foi possível ler o arquivo \"%s\": %s.", {caminho, DescricaoErro(erro)}));
+}
+
+struct TFecha {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+}  // namespace
+
+std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
+    std::vector<std::string_view> linhas;
+    std::size_t inicio = 0;
+    const std::size_t n = texto.size();
+    while (inicio < n) {
+        std::size_t p = inicio;
+        while (p < n && texto[p] != '\n' && texto[p] != '\r') ++p;
+        linhas.push_back(texto.substr(inicio, p - inicio));
+        if (p < n && texto[p] == '\r' && p + 1 < n && texto[p + 1] == '\n') ++p;
+        inicio = p + 1;
+    }
+    return linhas;
+}
+
+TArquivoEntrada CarregaArquivo(const std::string& caminho) {
+    TArquivoEntrada a;
+    a.Caminho = caminho;
+    struct stat st {};
+    if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
+    if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
+    std::unique_ptr<std::FILE, TFecha> f(std::fopen(caminho.c_str(), "rb"));
+    if (!f) FalhaAbertura(caminho, errno);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) a.Conteudo.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        std::size_t lidos = std::fread(buf, 1, sizeof buf, f.get());
+        a.Conteudo.append(buf, lidos);
+        if (lidos < sizeof buf) {
+            if (std::ferror(f.get())) FalhaAbertura(caminho, errno ? errno : EIO);
+            break;
+        }
+    }
+    std::string_view texto = a.Conteudo;
+    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    // Lines up to the first 9999, found without cutting what follows it.
+    std::size_t inicio = 0;
+    const std::size_t n = texto.size();
+    while (inicio < n) {
+        std::size_t p = inicio;
+        while (p < n && texto[p] != '\n' && texto[p] != '\r') ++p;
+        std::string_view linha = texto.substr(inicio, p - inicio);
+        a.Linhas.push_back(linha);
+        if (CodigoDaLinha(linha) == "9999") break;
+        if (p < n && texto[p] == '\r' && p + 1 < n && texto[p + 1] == '\n') ++p;
+        inicio = p + 1;
+    }
+    return a;
+}

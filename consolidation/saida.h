@@ -1,0 +1,18 @@
+#pragma once
+// Writing the consolidated file safely: every line to a temporary file in the target's folder, renamed
+// over the target only once all of it is written.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Hands each line to the writer given to it.
+using TProdutorLinhas = std::function<void(const std::function<void(std::string_view)>& escreve)>;
+
+// Writes the lines, each followed by CR LF, with no byte-order mark. An output path that names one of
+// the inputs is refused. Any failure removes the temporary file and leaves an existing target untouched.
+void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
+                       const TProdutorLinhas& produtor);
+
+// Refuses an output path that is one of the inputs (the same file, however named).
+void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vector<std::string>& entradas);

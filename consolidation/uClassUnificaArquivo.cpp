@@ -1,0 +1,196 @@
+#include "consolidation/uClassUnificaArquivo.h"
+
+#include "consolidation/FuncoesVaranex.h"
+#include "efd/efd_bloco_0.h"
+#include "efd/efd_bloco_I.h"
+#include "efd/efd_bloco_P.h"
+
+TClassUnificaArquivo::TClassUnificaArquivo() = default;
+TClassUnificaArquivo::~TClassUnificaArquivo() = default;
+
+namespace {
+// A line must give at least two items (something before a bar, and the code after it).
+bool TemCodigo(std::string_view linha) {
+    const std::size_t p = linha.find('|');
+    return p != std::string_view::npos && p + 1 < linha.size();
+}
+}  // namespace
+
+template <class F>
+void TClassUnificaArquivo::LeNaPosicao(int arquivo, long linha, F&& ler) {
+    MArquivoAtual = arquivo;
+    MLinhaAtual = linha;
+    try {
+        ler();
+    } catch (const EErroLeitura&) {
+        throw;
+    } catch (const EVaranex& e) {
+        const std::string& nome = arquivo >= 0 && arquivo < static_cast<int>(MArquivos.size())
+                                      ? MArquivos[static_cast<std::size_t>(arquivo)].Caminho
+                                      : MMatriz->Caminho;
+        throw EErroLeitura(nome, linha, e.what());
+    }
+}
+
+void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais) {
+    MArquivos.clear();
+    MArquivos.reserve(VfFiliais.size());
+    for (const auto& caminho : VfFiliais) {
+        MArquivos.push_back(CarregaArquivo(caminho));
+        const TArquivoEntrada& a = MArquivos.back();
+        for (std::size_t i = 0; i < a.Linhas.size(); ++i)
+            if (!TemCodigo(a.Linhas[i])) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+    }
+    if (!MArquivos.empty() && MArquivos.front().Caminho == VfMatriz) {
+        MMatriz = &MArquivos.front();
+    } else {
+        MMatrizSeparada = CarregaArquivo(VfMatriz);
+        MMatriz = &MMatrizSeparada;
+    }
+}
+
+TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::string& VfMatriz,
+                                                                 const std::vector<std::string>& VfFiliais) {
+    TArvore<TEFD_Registro_0000> raiz(new TEFD_Registro_0000(TTipoArquivo::PisCofins));
+    MReg0000 = raiz.get();
+    CarregaArquivos(VfMatriz, VfFiliais);
+    std::vector<std::string> nomes;
+    for (const auto& a : MArquivos) nomes.push_back(a.Caminho);
+    raiz->SetArquivos(std::move(nomes));
+
+    LeCabecalhoMatriz(*MMatriz);
+    UnificaBlocoA();
+    UnificaBlocoC();
+    UnificaBlocoD();
+    UnificaBlocoF();
+    UnificaBlocoI();
+    UnificaBlocoM();
+    UnificaBlocoP();
+    UnificaBloco1();
+    UnificaBloco0();
+    MArquivoAtual = -1;
+    MLinhaAtual = 0;
+    return raiz;
+}
+
+TEFD_Registro_0001* TClassUnificaArquivo::LocalizaRegistro0001() {
+    if (MReg0000)
+        if (const auto* itens = MReg0000->ItensSeExistem())
+            for (auto* r : *itens)
+                if (r->Reg() == rgEFD0001) return static_cast<TEFD_Registro_0001*>(r);
+    throw EVaranex("Registro 0001 não encontrado.");
+}
+
+void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores) {
+    TItensLinha itens;
+    for (std::size_t f = 0; f < MArquivos.size(); ++f) {
+        const auto& linhas = MArquivos[f].Linhas;
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const std::string_view codigo = CodigoDaLinha(linhas[i]);
+            bool cortada = false;
+            for (const auto& l : VfLeitores) {
+                if (l.Codigo != codigo) continue;
+                if (!cortada) {
+                    itens.Corta(linhas[i]);
+                    cortada = true;
+                }
+                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { l.Leitor(*this, itens); });
+            }
+        }
+    }
+    MArquivoAtual = -1;
+    MLinhaAtual = 0;
+}
+
+void TClassUnificaArquivo::ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
+                                    std::string_view VfCodigoPai) const {
+    if (!VfPai || VfPai->ArquivoOrigem() != ArquivoAtual())
+        throw EVaranex(Formata("Registro %s sem um registro %s antes dele no mesmo arquivo.", {VfCodigo, VfCodigoPai}));
+}
+
+void TClassUnificaArquivo::ExigePaiNaExecucao(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
+                                              std::string_view VfCodigoPai) const {
+    if (!VfPai)
+        throw EVaranex(Formata("Registro %s sem um registro %s antes dele nos arquivos lidos.", {VfCodigo, VfCodigoPai}));
+}
+
+bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {
+    if (!MMatriz) return false;
+    for (auto linha : MMatriz->Linhas)
+        if (CodigoDaLinha(linha) == VfCodigo) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Header pass: the head office's 0000, then its 0001, 0100 and 0110 from the lines that follow, up to
+// its first 0140 or the first line of another block.
+
+void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
+    const int arquivo = MMatriz == &MMatrizSeparada ? -1 : 0;
+    const auto& linhas = VfMatriz.Linhas;
+    TItensLinha itens;
+    auto posicione = [&](long linha) {
+        MArquivoAtual = arquivo;
+        MLinhaAtual = linha;
+    };
+    auto le = [&](long linha, auto&& f) {
+        if (arquivo >= 0) {
+            LeNaPosicao(arquivo, linha, f);
+            return;
+        }
+        posicione(linha);
+        try {
+            f();
+        } catch (const EErroLeitura&) {
+            throw;
+        } catch (const EVaranex& e) {
+            throw EErroLeitura(VfMatriz.Caminho, linha, e.what());
+        }
+    };
+
+    if (linhas.empty()) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
+    le(1, [&] {
+        itens.Corta(linhas[0]);
+        if (itens[1] == "0000") {
+            MReg0000->LeCampos(itens);
+            MReg0000->SetOrigem(arquivo + 1, 1);
+            MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
+        }
+    });
+    for (std::size_t i = 1; i < linhas.size(); ++i) {
+        const std::string_view codigo = CodigoDaLinha(linhas[i]);
+        if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
+        le(static_cast<long>(i + 1), [&] {
+            itens.Corta(linhas[i]);
+            if (codigo == "0001") {
+                auto r = Novo<TEFD_Registro_0001>();
+                r->LeCampos(itens);
+                MReg0001 = Anexa(MReg0000, std::move(r));
+            } else if (codigo == "0100" || codigo == "0110") {
+                if (!MReg0001) ExigePai(nullptr, codigo, "0001");
+                std::unique_ptr<TEFD_RegistroBase> r;
+                if (codigo == "0100") r = Novo<TEFD_Registro_0100>();
+                else r = Novo<TEFD_Registro_0110>(MVersaoLeiaute);
+                r->LeCampos(itens);
+                Anexa(MReg0001, std::move(r));
+            }
+        });
+    }
+    MArquivoAtual = -1;
+    MLinhaAtual = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Blocks I and P are not consolidated: the file keeps them, empty, when the head office's file has them.
+
+void TClassUnificaArquivo::UnificaBlocoI() {
+    if (!MatrizTemRegistro("I001")) return;
+    auto* r = Anexa(MReg0000, std::make_unique<TEFD_Registro_I001>());
+    r->DefineIndMovPorFilhos();
+}
+
+void TClassUnificaArquivo::UnificaBlocoP() {
+    if (!MatrizTemRegistro("P001")) return;
+    auto* r = Anexa(MReg0000, std::make_unique<TEFD_Registro_P001>());
+    r->DefineIndMovPorFilhos();
+}

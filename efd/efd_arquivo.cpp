@@ -1,0 +1,176 @@
+#include "efd/efd_arquivo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "efd/efd_bloco_0.h"
+#include "efd/efd_bloco_1.h"
+#include "efd/efd_bloco_9.h"
+#include "efd/efd_bloco_A.h"
+#include "efd/efd_bloco_B.h"
+#include "efd/efd_bloco_C.h"
+#include "efd/efd_bloco_D.h"
+#include "efd/efd_bloco_E.h"
+#include "efd/efd_bloco_F.h"
+#include "efd/efd_bloco_G.h"
+#include "efd/efd_bloco_H.h"
+#include "efd/efd_bloco_I.h"
+#include "efd/efd_bloco_K.h"
+#include "efd/efd_bloco_M.h"
+#include "efd/efd_bloco_P.h"
+
+const TTEfd_RegistrosArray TiposEncerramento = {rgEFD0990, rgEFDC990, rgEFDD990, rgEFDE990,
+                                                rgEFDG990, rgEFDH990, rgEFD1990, rgEFD9990,
+                                                rgEFD9999, rgEFDK990, rgEFDB990};
+
+namespace {
+template <class T>
+std::unique_ptr<TEFD_RegistroBase> Encerramento(long quantidade) {
+    auto r = std::make_unique<T>();
+    r->SetQuantidade(quantidade);
+    return r;
+}
+}  // namespace
+
+TEFD_RegistroBase* TEFD_Arquivo::Guarda(std::unique_ptr<TEFD_RegistroBase> r) {
+    MCriados.push_back(std::move(r));
+    return MCriados.back().get();
+}
+
+std::unique_ptr<TEFD_RegistroBase> TEFD_Arquivo::CriaEncerramento(char letra, long n) {
+    switch (letra) {
+        case '0': return Encerramento<TEFD_Registro_0990>(n + 2);
+        case '1': return Encerramento<TEFD_Registro_1990>(n + 1);
+        case 'A': return Encerramento<TEFD_Registro_A990>(n + 1);
+        case 'B': return Encerramento<TEFD_Registro_B990>(n + 1);
+        case 'C': return Encerramento<TEFD_Registro_C990>(n + 1);
+        case 'D': return Encerramento<TEFD_Registro_D990>(n + 1);
+        case 'E': return Encerramento<TEFD_Registro_E990>(n + 1);
+        case 'F': return Encerramento<TEFD_Registro_F990>(n + 1);
+        case 'G': return Encerramento<TEFD_Registro_G990>(n + 1);
+        case 'H': return Encerramento<TEFD_Registro_H990>(n + 1);
+        case 'I': return Encerramento<TEFD_Registro_I990>(n + 1);
+        case 'K': return Encerramento<TEFD_Registro_K990>(n + 1);
+        case 'M': return Encerramento<TEFD_Registro_M990>(n + 1);
+        case 'P': return Encerramento<TEFD_Registro_P990>(n + 1);
+        case '9': return Encerramento<TEFD_Registro_9990>(n + 1);
+        default: return nullptr;
+    }
+}
+
+void TEFD_Arquivo::RemoveEncerramentos(TLista& L) const {
+    L.erase(std::remove_if(L.begin(), L.end(),
+                           [](const TEFD_RegistroBase* r) {
+                               return std::find(TiposEncerramento.begin(), TiposEncerramento.end(), r->Reg()) !=
+                                      TiposEncerramento.end();
+                           }),
+            L.end());
+}
+
+void TEFD_Arquivo::InsereEncerramentos(TLista& L) {
+    TLista resultado;
+    resultado.reserve(L.size() + 16);
+    char letra = '0';
+    long n = 0;
+    auto fecha = [&] {
+        if (auto e = CriaEncerramento(letra, n)) resultado.push_back(Guarda(std::move(e)));
+    };
+    for (auto* r : L) {
+        const char primeira = r->Codigo()[0];
+        if (primeira != letra) {
+            fecha();
+            letra = primeira;
+            n = 0;
+        }
+        resultado.push_back(r);
+        ++n;
+    }
+    fecha();
+    L.swap(resultado);
+}
+
+void TEFD_Arquivo::GeraBloco9(TLista& L) {
+    auto* r9001 = static_cast<TEFD_Registro_9001*>(Guarda(std::make_unique<TEFD_Registro_9001>()));
+    r9001->SetIndMov(0);
+    L.push_back(r9001);
+
+    std::unordered_map<std::uint32_t, TEFD_Registro_9900*> porCodigo;
+    std::vector<TEFD_Registro_9900*> ordem;
+    for (auto* r : L) {
+        std::string_view codigo = r->Codigo();
+        std::uint32_t chave;
+        std::memcpy(&chave, codigo.data(), 4);
+        auto [it, novo] = porCodigo.try_emplace(chave, nullptr);
+        if (novo) {
+            auto* r9900 = static_cast<TEFD_Registro_9900*>(Guarda(std::make_unique<TEFD_Registro_9900>()));
+            r9900->SetRegBlc(codigo);
+            r9900->SetQtdRegBlc(1);
+            it->second = r9900;
+            ordem.push_back(r9900);
+        } else {
+            it->second->SetQtdRegBlc(it->second->QtdRegBlc() + 1);
+        }
+    }
+    L.insert(L.end(), ordem.begin(), ordem.end());
+    const long k = static_cast<long>(ordem.size());
+    auto acrescenta9900 = [&](std::string_view codigo, long quantidade) {
+        auto* r9900 = static_cast<TEFD_Registro_9900*>(Guarda(std::make_unique<TEFD_Registro_9900>()));
+        r9900->SetRegBlc(codigo);
+        r9900->SetQtdRegBlc(quantidade);
+        L.push_back(r9900);
+    };
+    acrescenta9900("9900", k + 3);
+    acrescenta9900("9990", 1);
+    acrescenta9900("9999", 1);
+    auto* r9990 = static_cast<TEFD_Registro_9990*>(Guarda(std::make_unique<TEFD_Registro_9990>()));
+    r9990->SetQtdLin9(k + 6);
+    L.push_back(r9990);
+    auto* r9999 = static_cast<TEFD_Registro_9999*>(Guarda(std::make_unique<TEFD_Registro_9999>()));
+    L.push_back(r9999);
+    r9999->SetQtdLin(static_cast<long>(L.size()));
+}
+
+void TEFD_Arquivo::AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+    std::string linha;
+    try {
+        linha = r->TextoLinha();
+    } catch (const EVaranex& e) {
+        // Name the input line the record came from, when it came from one.
+        std::string mensagem = e.what();
+        auto* raiz = dynamic_cast<TEFD_Registro_0000*>(VFBase);
+        if (raiz && r->ArquivoOrigem() > 0 && r->ArquivoOrigem() <= static_cast<int>(raiz->Arquivos().size()))
+            mensagem = Formata("%s, linha %d: %s",
+                               {raiz->Arquivos()[static_cast<std::size_t>(r->ArquivoOrigem() - 1)],
+                                std::int64_t{r->LinhaOrigem()}, mensagem});
+        if (!MOnAlerta) throw EVaranex(mensagem);
+        MOnAlerta(mensagem);
+        return;
+    }
+    destino(linha);
+}
+
+void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+    for (auto* r : L) AdicionaLinha(r, VFBase, destino);
+}
+
+void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+    MCriados.clear();
+    TLista L;
+    {
+        auto todos = VFBase->TodosRegistrosFilhos();
+        L.assign(todos->begin(), todos->end());
+    }
+    RemoveEncerramentos(L);
+    InsereEncerramentos(L);
+    L.insert(L.begin(), VFBase);
+    GeraBloco9(L);
+    GeraLinhas(L, VFBase, destino);
+    MCriados.clear();
+}
+
+std::vector<std::string> TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase) {
+    std::vector<std::string> linhas;
+    MontaArquivo(VFBase, [&](std::string_view l) { linhas.emplace_back(l); });
+    return linhas;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Assembly of a record tree into the lines of a SPED file: closers after each block, block 9 last.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "efd/efd_base.h"
+
+class TEFD_Arquivo {
+public:
+    using TAlerta = std::function<void(const std::string&)>;
+    using TDestinoLinha = std::function<void(std::string_view)>;
+
+    // When set, a record that cannot be rendered is reported here and its line left out.
+    TAlerta MOnAlerta;
+    void SetOnAlerta(TAlerta a) { MOnAlerta = std::move(a); }
+
+    // The file's lines, in order, without line terminators.
+    std::vector<std::string> MontaArquivo(TEFD_RegistroBase* VFBase);
+    // The same lines handed one by one to 'destino' as they are rendered.
+    void MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
+
+    // Closer of the block with this letter counting n records; empty for a letter without one.
+    std::unique_ptr<TEFD_RegistroBase> CriaEncerramento(char letra, long n);
+
+private:
+    using TLista = std::vector<TEFD_RegistroBase*>;
+    void RemoveEncerramentos(TLista& L) const;
+    void InsereEncerramentos(TLista& L);
+    void GeraBloco9(TLista& L);
+    void GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
+    void AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
+    TEFD_RegistroBase* Guarda(std::unique_ptr<TEFD_RegistroBase> r);
+
+    // Closers and block 9 made for one assembly; they belong to no tree.
+    std::vector<std::unique_ptr<TEFD_RegistroBase>> MCriados;
+};
+
+// Kinds removed from the tree's list before the closers are inserted.
+extern const TTEfd_RegistrosArray TiposEncerramento;

@@ -1,0 +1,547 @@
+#include "efd/efd_base.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+const std::string_view CaracteresInvalidos(
+    "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
+    "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f|",
+    33);
+
+namespace {
+std::string_view TiraFinal(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    return s;
+}
+std::string_view Apara(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+    return TiraFinal(s);
+}
+std::int64_t I(long v) { return static_cast<std::int64_t>(v); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TEFD_LineBuilder
+
+TEFD_LineBuilder::TEFD_LineBuilder() {
+    MLinha.reserve(128);
+    MLinha += '|';
+}
+
+void TEFD_LineBuilder::SetIgnorados(std::vector<std::int32_t> v) {
+    MIgnorados = std::move(v);
+    MMascaraIgnorados = 0;
+}
+
+bool TEFD_LineBuilder::CampoIgnorado() const {
+    const int n = MQuantidade + 1;
+    if (n < 64 && (MMascaraIgnorados >> n) & 1u) return true;
+    return std::find(MIgnorados.begin(), MIgnorados.end(), n) != MIgnorados.end();
+}
+
+void TEFD_LineBuilder::Acrescenta(std::string_view texto) {
+    MLinha += texto;
+    MLinha += '|';
+    ++MQuantidade;
+}
+
+void TEFD_LineBuilder::ValidaCampo(std::string_view texto, int VFTamanho) {
+    if (VFTamanho > 0 && static_cast<int>(texto.size()) > VFTamanho)
+        throw EVaranex(Formata("O string \"%s\" ultrapassou o limite de %d caracteres.",
+                               {TextoParaExibicao(texto), I(VFTamanho)}));
+    for (std::size_t i = 0; i < texto.size(); ++i)
+        if (CaracterInvalido(texto[i]))
+            throw EVaranex(Formata("O string \"%s\" possui um caracter inválido na posição %d.",
+                                   {TextoParaExibicao(texto), I(static_cast<long>(i + 1))}));
+}
+
+void TEFD_LineBuilder::AddCampo(std::string_view texto, int VFTamanho) {
+    if (CampoNaoGerado()) return;
+    if (CampoIgnorado()) {
+        Acrescenta({});
+        return;
+    }
+    if (texto.find('|') != std::string_view::npos) {
+        std::string t(texto);
+        std::replace(t.begin(), t.end(), '|', ' ');
+        ValidaCampo(t, VFTamanho);
+        Acrescenta(t);
+        return;
+    }
+    ValidaCampo(texto, VFTamanho);
+    Acrescenta(texto);
+}
+
+void TEFD_LineBuilder::AddString(std::string_view S, int VFTamanho) {
+    AddCampo(TiraFinal(S), VFTamanho == 0 ? 255 : (VFTamanho < 0 ? 0 : VFTamanho));
+}
+
+void TEFD_LineBuilder::AddStringFixo(std::string_view S, int VFTamanho) {
+    std::string_view t = TiraFinal(S);
+    if (!t.empty() && static_cast<int>(t.size()) != VFTamanho && !CampoNaoGerado() && !CampoIgnorado())
+        throw EVaranex(Formata("O string \"%s\" é inválido. Seu tamanho precisa ser de exatamente %d caracteres.",
+                               {TextoParaExibicao(t), I(VFTamanho)}));
+    AddCampo(t, VFTamanho);
+}
+
+void TEFD_LineBuilder::AddInteiro(std::int64_t N, int VFTamanho) {
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(N));
+    AddCampo(std::string_view(buf, static_cast<std::size_t>(n)), VFTamanho);
+}
+
+void TEFD_LineBuilder::AddInteiroFixo(std::int64_t N, int VFTamanho) {
+    std::string t = std::to_string(N);
+    if (static_cast<int>(t.size()) < VFTamanho) t.insert(0, static_cast<std::size_t>(VFTamanho) - t.size(), '0');
+    AddCampo(t, VFTamanho);
+}
+
+void TEFD_LineBuilder::AddFloat(double N, int VFTamanho, int VFDecimais) {
+    if (CampoNaoGerado()) return;
+    if (CampoIgnorado()) {
+        Acrescenta({});
+        return;
+    }
+    std::string t;
+    AcrescentaDecimal(t, N, VFDecimais);
+    AddCampo(t, VFTamanho);
+}
+
+void TEFD_LineBuilder::AddDate(TData VFData) { AddCampo(FormataDataDDMMAAAA(VFData), 8); }
+
+void TEFD_LineBuilder::AddMesAno(int VFMesAno) { AddMesAno(std::to_string(VFMesAno)); }
+
+void TEFD_LineBuilder::AddMesAno(std::string_view VFMesAno) {
+    std::string_view a = Apara(VFMesAno);
+    if (a.empty() || a == "0") {
+        AddCampo({}, 6);
+        return;
+    }
+    std::string t(VFMesAno);
+    if (t.find('/') == std::string::npos && t.size() >= 2) t.insert(2, "/");
+    TData d;
+    if (!TentaLerData("01/" + t, d))
+        throw EVaranex(Formata("\"%s\" não é um valor mês/ano válido.", {TextoParaExibicao(VFMesAno)}));
+    int ano, mes, dia;
+    DecodificaData(d, ano, mes, dia);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d%04d", mes, ano);
+    AddCampo(buf, 6);
+}
+
+void TEFD_LineBuilder::AddAno(int VFAno) {
+    if (VFAno <= 0) {
+        AddCampo({}, 4);
+        return;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, VFAno <= 100 ? "01/01/%02d" : "01/01/%04d", VFAno);
+    TData d;
+    if (!TentaLerData(buf, d)) throw EVaranex(Formata("%d não é um ano válido.", {I(VFAno)}));
+    int ano, mes, dia;
+    DecodificaData(d, ano, mes, dia);
+    std::snprintf(buf, sizeof buf, "%04d", ano);
+    AddCampo(buf, 4);
+}
+
+void TEFD_LineBuilder::AddHora(std::string_view VFHora) {
+    if (Apara(VFHora).empty()) {
+        AddCampo({}, 6);
+        return;
+    }
+    std::string t;
+    for (char c : VFHora)
+        if (c != ':') t += c;
+    t = std::string(Apara(t));
+    while (t.size() < 6) t += '0';
+    if (t.size() >= 4) t.insert(4, ":");
+    if (t.size() >= 2) t.insert(2, ":");
+    bool ok = t.size() == 8 && t[2] == ':' && t[5] == ':';
+    int partes[3] = {0, 0, 0};
+    for (int p = 0; ok && p < 3; ++p) {
+        for (int k = 0; k < 2; ++k) {
+            char c = t[static_cast<std::size_t>(p * 3 + k)];
+            if (c < '0' || c > '9') ok = false;
+            else partes[p] = partes[p] * 10 + (c - '0');
+        }
+    }
+    ok = ok && partes[0] < 24 && partes[1] < 60 && partes[2] < 60;
+    if (!ok) throw EVaranex(Formata("\"%s\" não é um horário válido.", {TextoParaExibicao(t)}));
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", partes[0], partes[1], partes[2]);
+    AddCampo(buf, 6);
+}
+
+void TEFD_LineBuilder::AddTipo(TEFD_TipoRegistro VFTipo) { AddCampo(CodigoRegistro(VFTipo), 4); }
+
+void TEFD_LineBuilder::AddVazio() { AddCampo({}, 0); }
+
+std::string TEFD_LineBuilder::MascaraDecimais(int decimais) {
+    std::string m = "#0";
+    if (decimais > 0) m += "." + std::string(static_cast<std::size_t>(decimais), '0');
+    return m;
+}
+
+std::vector<std::string> TEFD_LineBuilder::Campos() const {
+    std::vector<std::string> r;
+    std::size_t inicio = 1;
+    for (int i = 0; i < MQuantidade; ++i) {
+        std::size_t p = MLinha.find('|', inicio);
+        r.emplace_back(MLinha.substr(inicio, p - inicio));
+        inicio = p + 1;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TValoresRegistro
+
+struct TValoresRegistro::Cabecalho {
+    std::uint32_t Quantidade;
+    std::uint32_t Usado;
+    std::uint32_t Capacidade;
+    std::uint32_t Reservado;
+    std::uint64_t SemValor;
+};
+
+TValoresRegistro::~TValoresRegistro() { std::free(MBloco); }
+
+TValoresRegistro::Cabecalho* TValoresRegistro::Cab() const { return reinterpret_cast<Cabecalho*>(MBloco); }
+std::uint64_t* TValoresRegistro::Slots() const {
+    return reinterpret_cast<std::uint64_t*>(MBloco + sizeof(Cabecalho));
+}
+char* TValoresRegistro::Textos() const {
+    return MBloco + sizeof(Cabecalho) + sizeof(std::uint64_t) * Cab()->Quantidade;
+}
+
+void TValoresRegistro::Aloca(int quantidade, std::size_t capacidadeTexto) {
+    std::free(MBloco);
+    const std::size_t tamanho = sizeof(Cabecalho) + sizeof(std::uint64_t) * static_cast<std::size_t>(quantidade) + capacidadeTexto;
+    MBloco = static_cast<char*>(std::calloc(1, tamanho));
+    if (!MBloco) throw std::bad_alloc();
+    Cab()->Quantidade = static_cast<std::uint32_t>(quantidade);
+    Cab()->Capacidade = static_cast<std::uint32_t>(capacidadeTexto);
+}
+
+int TValoresRegistro::Quantidade() const { return MBloco ? static_cast<int>(Cab()->Quantidade) : 0; }
+
+std::int64_t TValoresRegistro::Inteiro(int i) const {
+    if (i < 0 || i >= Quantidade()) return 0;
+    return static_cast<std::int64_t>(Slots()[i]);
+}
+double TValoresRegistro::Decimal(int i) const {
+    if (i < 0 || i >= Quantidade()) return 0;
+    double d;
+    std::memcpy(&d, &Slots()[i], sizeof d);
+    return d;
+}
+TData TValoresRegistro::Data(int i) const {
+    if (i < 0 || i >= Quantidade()) return {};
+    return TData{static_cast<std::int32_t>(Slots()[i])};
+}
+std::string_view TValoresRegistro::Texto(int i) const {
+    if (i < 0 || i >= Quantidade()) return {};
+    std::uint64_t s = Slots()[i];
+    return {Textos() + static_cast<std::uint32_t>(s), static_cast<std::size_t>(s >> 32)};
+}
+bool TValoresRegistro::SemValor(int i) const {
+    if (i < 0 || i >= Quantidade() || i >= 64) return false;
+    return (Cab()->SemValor >> i) & 1u;
+}
+
+void TValoresRegistro::SetInteiro(int i, std::int64_t v) {
+    Slots()[i] = static_cast<std::uint64_t>(v);
+    SetSemValor(i, false);
+}
+void TValoresRegistro::SetDecimal(int i, double v) {
+    std::memcpy(&Slots()[i], &v, sizeof v);
+    SetSemValor(i, false);
+}
+void TValoresRegistro::SetData(int i, TData v) {
+    Slots()[i] = static_cast<std::uint32_t>(v.Dias);
+    SetSemValor(i, false);
+}
+void TValoresRegistro::SetSemValor(int i, bool v) {
+    if (i >= 64) return;
+    if (v) Cab()->SemValor |= std::uint64_t{1} << i;
+    else Cab()->SemValor &= ~(std::uint64_t{1} << i);
+}
+
+void TValoresRegistro::SetTexto(int i, std::string_view v) {
+    Cabecalho* c = Cab();
+    std::uint64_t s = Slots()[i];
+    const std::size_t atual = static_cast<std::size_t>(s >> 32);
+    if (v.size() <= atual) {  // fits where the old text was
+        std::memmove(Textos() + static_cast<std::uint32_t>(s), v.data(), v.size());
+        Slots()[i] = (static_cast<std::uint64_t>(v.size()) << 32) | static_cast<std::uint32_t>(s);
+        return;
+    }
+    if (c->Usado + v.size() > c->Capacidade) {
+        std::string copia(v);  // v may point into the block that is about to move
+        const std::size_t nova = (c->Usado + copia.size()) * 2 + 16;
+        const std::size_t cabeca = sizeof(Cabecalho) + sizeof(std::uint64_t) * c->Quantidade;
+        char* bloco = static_cast<char*>(std::realloc(MBloco, cabeca + nova));
+        if (!bloco) throw std::bad_alloc();
+        MBloco = bloco;
+        Cab()->Capacidade = static_cast<std::uint32_t>(nova);
+        SetTexto(i, copia);
+        return;
+    }
+    std::memcpy(Textos() + c->Usado, v.data(), v.size());
+    Slots()[i] = (static_cast<std::uint64_t>(v.size()) << 32) | c->Usado;
+    c->Usado += static_cast<std::uint32_t>(v.size());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TEFD_ColecaoRegistros
+
+TEFD_ColecaoRegistros::TEFD_ColecaoRegistros(const TTEfd_RegistrosArray& VFTipos) : MTiposSuportados(&VFTipos) {}
+
+bool TEFD_ColecaoRegistros::Aceita(TEFD_TipoRegistro t) const {
+    if (MTiposSuportados == &TodosTiposRegistro) return true;
+    return std::find(MTiposSuportados->begin(), MTiposSuportados->end(), t) != MTiposSuportados->end();
+}
+
+void TEFD_ColecaoRegistros::ChecaTipo(TEFD_RegistroBase* VFReg) const {
+    if (!Aceita(VFReg->Reg()))
+        throw EVaranex(Formata("Esta coleção não suporta registros do tipo %s", {VFReg->Codigo()}));
+}
+
+int TEFD_ColecaoRegistros::Add(TEFD_RegistroBase* VFReg) {
+    if (!VFReg) return -1;
+    ChecaTipo(VFReg);
+    MLista.push_back(VFReg);
+    if (MRegistroPai) VFReg->SetRegistroPai(MRegistroPai);
+    return Count() - 1;
+}
+
+void TEFD_ColecaoRegistros::Insert(int VFIdx, TEFD_RegistroBase* VFReg) {
+    if (!VFReg) return;
+    if (VFIdx < 0 || VFIdx > Count()) FalhaIndiceLista(VFIdx);
+    ChecaTipo(VFReg);
+    MLista.insert(MLista.begin() + VFIdx, VFReg);
+}
+
+void TEFD_ColecaoRegistros::Delete(int VFIdx) {
+    if (VFIdx < 0 || VFIdx >= Count()) FalhaIndiceLista(VFIdx);
+    MLista.erase(MLista.begin() + VFIdx);
+}
+
+TEFD_RegistroBase* TEFD_ColecaoRegistros::ReadItens(int VFIdx) const {
+    if (VFIdx < 0 || VFIdx >= Count()) FalhaIndiceLista(VFIdx);
+    return MLista[static_cast<std::size_t>(VFIdx)];
+}
+
+void TEFD_ColecaoRegistros::CopyTo(TEFD_ColecaoRegistros& VFCol) const {
+    for (auto* r : MLista) VFCol.Add(r);
+}
+
+void TEFD_ColecaoRegistros::CopyFlatten(TEFD_ColecaoRegistros& VFCol) const {
+    for (auto* r : MLista) {
+        VFCol.Add(r);
+        r->ColetaFilhos(VFCol);
+    }
+}
+
+void TEFD_ColecaoRegistros::Sort() {
+    std::stable_sort(MLista.begin(), MLista.end(),
+                     [](const TEFD_RegistroBase* a, const TEFD_RegistroBase* b) { return a->Reg() < b->Reg(); });
+}
+
+void TEFD_ColecaoRegistros::VarreArvore(const TEFD_RegistroBaseVisitor& VFVisitor, void* VFInicial) const {
+    for (auto* r : MLista) r->VarreArvore(VFVisitor, VFInicial);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TEFD_RegistroBase
+
+TEFD_RegistroBase::TEFD_RegistroBase(const TDescritorRegistro& VFDescritor)
+    : MDescritor(&VFDescritor), MReg(VFDescritor.Tipo) {
+    MValores.Aloca(static_cast<int>(VFDescritor.Campos.size()), 0);
+}
+
+TEFD_RegistroBase::~TEFD_RegistroBase() = default;
+
+TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
+    if (!MItens) {
+        MItens = std::make_unique<TEFD_ColecaoRegistros>(*MDescritor->Filhos);
+        MItens->SetRegistroPai(this);
+    }
+    return *MItens;
+}
+
+void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
+    for (int n = 2; n <= UltimoCampo(); ++n) EscreveCampo(VFBuilder, n);
+}
+
+void TEFD_RegistroBase::ColetaFilhos(TEFD_ColecaoRegistros& VFDestino) {
+    if (MItens) MItens->CopyFlatten(VFDestino);
+}
+
+TVariante TEFD_RegistroBase::Valor(int n) const {
+    if (n < 2 || n > UltimoCampo()) return {};
+    if (!TemValor(n)) return {};
+    switch (DefCampo(n).Tipo) {
+        case TTipoValor::Texto: return std::string(Texto(n));
+        case TTipoValor::Inteiro:
+        case TTipoValor::Inteiro64: return Inteiro(n);
+        case TTipoValor::Decimal: return Decimal(n);
+        case TTipoValor::Data: return Data(n);
+    }
+    return {};
+}
+
+TVariante TEFD_RegistroBase::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    std::string pedido(VFNomeCampo);
+    if (!MDescritor->NomesExatos)
+        for (char& c : pedido) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int i = 0; i < MDescritor->QuantidadeNomes(); ++i) {
+        std::string nome = MDescritor->Nome(i);
+        if (!MDescritor->NomesExatos)
+            for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (nome == pedido) return Valor(i + 2);
+    }
+    return {};
+}
+
+bool TEFD_RegistroBase::SomaRegistroExistente(TEFD_RegistroBase*) { return false; }
+
+void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
+    std::size_t texto = 0;
+    for (int n = 2; n <= UltimoCampo(); ++n) {
+        const TDefCampo& d = DefCampo(n);
+        const int item = d.Item ? d.Item : n;
+        if (d.Tipo == TTipoValor::Texto && VFItens.Existe(item)) texto += VFItens[item].size();
+    }
+    MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), texto);
+}
+
+void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
+    PreparaLeitura(VFItens);
+    for (int n = 2; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
+}
+
+void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
+    const TDefCampo& d = DefCampo(n);
+    if (d.Opcoes & OpcaoCampo::NaoLido) return;
+    const int item = d.Item ? d.Item : n;
+    if ((d.Opcoes & OpcaoCampo::ItemOpcional) && !VFItens.Existe(item)) return;
+    const std::string_view t = VFItens[item];
+    const bool vazio = t.empty();
+    switch (d.Tipo) {
+        case TTipoValor::Texto: SetTexto(n, t); break;
+        case TTipoValor::Inteiro:
+        case TTipoValor::Inteiro64:
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) SetSemValor(n);
+            else if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) SetInteiro(n, 0);
+            else SetInteiro(n, d.Tipo == TTipoValor::Inteiro ? TextoParaInteiro(t) : TextoParaInteiro64(t));
+            break;
+        case TTipoValor::Decimal:
+            if (d.Opcoes & OpcaoCampo::DecimalOuZero) SetDecimal(n, TextoParaDecimalOuZero(t));
+            else if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) SetSemValor(n);
+            else SetDecimal(n, TextoParaDecimal(t));
+            break;
+        case TTipoValor::Data:
+            if (vazio && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero))) SetData(n, TData{});
+            else SetData(n, TextoParaData(t));
+            break;
+    }
+}
+
+void TEFD_RegistroBase::EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const {
+    const TDefCampo& d = DefCampo(n);
+    if (d.Escrita == TEscrita::Vazio || (d.Tipo != TTipoValor::Texto && !TemValor(n))) {
+        VFBuilder.AddVazio();
+        return;
+    }
+    switch (d.Escrita) {
+        case TEscrita::String: VFBuilder.AddString(Texto(n), d.Tamanho); break;
+        case TEscrita::StringFixo: VFBuilder.AddStringFixo(Texto(n), d.Tamanho); break;
+        case TEscrita::Inteiro: VFBuilder.AddInteiro(Inteiro(n), d.Tamanho); break;
+        case TEscrita::InteiroFixo: VFBuilder.AddInteiroFixo(Inteiro(n), d.Tamanho); break;
+        case TEscrita::Float: VFBuilder.AddFloat(Decimal(n), d.Tamanho, d.Decimais); break;
+        case TEscrita::Date: VFBuilder.AddDate(Data(n)); break;
+        case TEscrita::Vazio: VFBuilder.AddVazio(); break;
+    }
+}
+
+std::string TEFD_RegistroBase::TextoLinha() {
+    TEFD_LineBuilder b;
+    b.SetMascaraIgnorados(MIgnorados);
+    b.SetNaoGerarApos(MNaoGerarApos);
+    try {
+        b.AddTipo(MReg);
+        GeraCampos(b);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        const int n = b.QuantidadeCampos() + 1;
+        throw EVaranex(Formata("Registro %s, campo %d (%s): %s", {Codigo(), I(n), NomeCampo(n), e.what()}));
+    }
+    return b.TomaTexto();
+}
+
+std::unique_ptr<TEFD_ColecaoRegistros> TEFD_RegistroBase::TodosRegistrosFilhos() {
+    auto lista = std::make_unique<TEFD_ColecaoRegistros>(TodosTiposRegistro);
+    ColetaFilhos(*lista);
+    return lista;
+}
+
+void TEFD_RegistroBase::VarreArvore(const TEFD_RegistroBaseVisitor& VFVisitor, void* VFInicial) {
+    VFVisitor(VFInicial, this);
+    if (MItens) MItens->VarreArvore(VFVisitor, VFInicial);
+}
+
+int TEFD_RegistroBase::NumeroCampo(std::string_view VFNome) const {
+    std::string nome(VFNome);
+    for (char& c : nome)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (int i = 0; i < MDescritor->QuantidadeNomes(); ++i)
+        if (nome == MDescritor->Nome(i)) return i + 2;
+    return -1;
+}
+
+std::string TEFD_RegistroBase::NomeCampo(int VFNumero) const {
+    if (VFNumero == 1) return "REG";
+    if (VFNumero >= 2 && VFNumero - 2 < MDescritor->QuantidadeNomes()) return MDescritor->Nome(VFNumero - 2);
+    return {};
+}
+
+void TEFD_RegistroBase::CamposIgnorados(std::initializer_list<int> VFArray) {
+    for (int n : VFArray)
+        if (n >= 1 && n < 64) MIgnorados |= std::uint64_t{1} << n;
+}
+
+void TEFD_RegistroBase::CamposIgnorados(const std::vector<int>& VFArray) {
+    for (int n : VFArray)
+        if (n >= 1 && n < 64) MIgnorados |= std::uint64_t{1} << n;
+}
+
+void TEFD_RegistroBase::IgnoraCampo(std::string_view VFNome) { CamposIgnorados({NumeroCampo(VFNome)}); }
+
+std::vector<std::int32_t> TEFD_RegistroBase::Ignorados() const {
+    std::vector<std::int32_t> r;
+    for (int n = 1; n < 64; ++n)
+        if ((MIgnorados >> n) & 1u) r.push_back(n);
+    return r;
+}
+
+bool TEFD_RegistroBase::CampoIgnorado(int VFNumero) const {
+    return VFNumero >= 1 && VFNumero < 64 && ((MIgnorados >> VFNumero) & 1u);
+}
+
+void LiberaArvore(TEFD_RegistroBase* VFRaiz) {
+    if (!VFRaiz) return;
+    if (const TEFD_ColecaoRegistros* itens = VFRaiz->ItensSeExistem()) {
+        std::vector<TEFD_RegistroBase*> proprios;
+        proprios.reserve(static_cast<std::size_t>(itens->Count()));
+        for (auto* r : *itens)
+            if (r->RegistroPai() == VFRaiz) {
+                r->SetRegistroPai(nullptr);  // a record listed twice is released once
+                proprios.push_back(r);
+            }
+        for (auto* r : proprios) LiberaArvore(r);
+    }
+    delete VFRaiz;
+}

@@ -1,0 +1,174 @@
+#include "efd/efd_bloco_0.h"
+
+#include <cctype>
+
+using namespace OpcaoCampo;
+
+namespace {
+const TTEfd_RegistrosArray Filhos0000 = {
+    rgEFD0001, rgEFD0990, rgEFDA001, rgEFDA990, rgEFDC001, rgEFDC990, rgEFDF001, rgEFDD001, rgEFDD990,
+    rgEFDE001, rgEFDE990, rgEFDG001, rgEFDG990, rgEFDH001, rgEFDH990, rgEFD1001, rgEFD1990, rgEFD9001,
+    rgEFD9990, rgEFDM001, rgEFDM990, rgEFDK001, rgEFDK990, rgEFDB001, rgEFDB990,
+    // blocks I and P of the EFD-Contribuições layout
+    rgEFDI001, rgEFDI990, rgEFDP001, rgEFDP990};
+
+// The values of every file kind, numbered as the names list (the Fiscal layout's); each field is read
+// from its item of the PisCofins layout and carries that layout's writing.
+constexpr TDefCampo Campos0000[] = {
+    CampoInteiro("COD_VER", TEscrita::InteiroFixo, 3).DoItem(2),
+    CampoInteiro("COD_FIN", TEscrita::Inteiro, 1, NaoLido),
+    CampoData("DT_INI").DoItem(6),
+    CampoData("DT_FIN").DoItem(7),
+    CampoString("NOME", 100).DoItem(8),
+    CampoStringFixo("CNPJ", 14).DoItem(9),
+    CampoStringFixo("CPF", 11, NaoLido),
+    CampoStringFixo("UF", 2).DoItem(10),
+    CampoString("IE", 14, NaoLido),
+    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7).DoItem(11),
+    CampoString("IM", 255, NaoLido),
+    CampoStringFixo("SUFRAMA", 9).DoItem(12),
+    CampoString("IND_PERFIL", 1, NaoLido),
+    CampoInteiro("IND_ATIV", TEscrita::InteiroFixo, 1).DoItem(14),
+    CampoInteiro("Tipo_Escrit", TEscrita::Inteiro, 1).DoItem(3),
+    CampoInteiro("Ind_Sit_Esp", TEscrita::Inteiro, 1, VazioSemValor).DoItem(4),
+    CampoString("Num_Rec_Anterior", 41).DoItem(5),
+    CampoInteiro("Ind_Nat_Pj", TEscrita::InteiroFixo, 2, VazioSemValor).DoItem(13),
+};
+const TDescritorRegistro Descritor0000{rgEFD0000, Campos0000, &Filhos0000};
+
+const TTEfd_RegistrosArray Filhos0001 = {rgEFD0002, rgEFD0005, rgEFD0015, rgEFD0100, rgEFD0110, rgEFD0140,
+                                         rgEFD0150, rgEFD0190, rgEFD0200, rgEFD0300, rgEFD0400, rgEFD0450,
+                                         rgEFD0460, rgEFD0500, rgEFD0600, rgEFD0900};
+constexpr TDefCampo Campos0001[] = {CampoInteiro("IND_MOV", TEscrita::Inteiro, 1)};
+const TDescritorRegistro Descritor0001{rgEFD0001, Campos0001, &Filhos0001, {}, true};
+
+constexpr TDefCampo Campos0100[] = {
+    CampoString("NOME", 100),
+    CampoStringFixo("CPF", 11),
+    CampoString("CRC", 15),
+    CampoStringFixo("CNPJ", 14),
+    CampoInteiro("CEP", TEscrita::InteiroFixo, 8, VazioSemValor),
+    CampoString("END", 60),
+    CampoString("NUM", SemLimite),
+    CampoString("COMPL", 60),
+    CampoString("BAIRRO", 60),
+    CampoString("FONE", 11),
+    CampoString("FAX", 11),
+    CampoString("EMAIL", SemLimite),
+    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7, VazioSemValor),
+};
+const TDescritorRegistro Descritor0100{rgEFD0100, Campos0100, &NenhumTipoRegistro, {}, true};
+
+constexpr TDefCampo Campos0110[] = {
+    CampoInteiro("Cod_Inc_Trib", TEscrita::InteiroFixo, 1),
+    CampoInteiro("Ind_Apro_Cred", TEscrita::InteiroFixo, 1, VazioZero),
+    CampoInteiro("Cod_Tipo_Cont", TEscrita::InteiroFixo, 1, VazioSemValor),
+    CampoInteiro("Ind_Reg_Cum", TEscrita::InteiroFixo, 1, NaoLido),
+};
+const TDescritorRegistro Descritor0110{rgEFD0110, Campos0110, &NenhumTipoRegistro, {}, true};
+
+const TTEfd_RegistrosArray Filhos0140 = {rgEFD0150, rgEFD0190, rgEFD0200, rgEFD0400, rgEFD0450};
+constexpr TDefCampo Campos0140[] = {
+    CampoString("Cod_Est", 60),
+    CampoString("Nome", 100),
+    CampoStringFixo("Cnpj", 14),
+    CampoString("Uf", 2),
+    CampoString("Ie", 14),
+    CampoInteiro("Cod_Mun", TEscrita::InteiroFixo, 7),
+    CampoString("Im", SemLimite),
+    CampoString("Suframa", 9),
+};
+const TDescritorRegistro Descritor0140{rgEFD0140, Campos0140, &Filhos0140, {}, true};
+
+// Empty field written with the width of a one-character text.
+void CampoIndicadorOuVazio(TEFD_LineBuilder& b, std::int64_t valor) {
+    if (valor > 0) b.AddInteiroFixo(valor, 1);
+    else b.AddString("", 1);
+}
+}  // namespace
+
+EFD_DESCRITOR_ENCERRAMENTO(Descritor0990, rgEFD0990, "QTD_LIN_0")
+
+bool IeIsenta(std::string_view ie) {
+    while (!ie.empty() && static_cast<unsigned char>(ie.front()) <= 0x20) ie.remove_prefix(1);
+    while (!ie.empty() && static_cast<unsigned char>(ie.back()) <= 0x20) ie.remove_suffix(1);
+    std::string s(ie);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s == "ISENTO" || s == "ISENTA";
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEFD_Registro_0000::TEFD_Registro_0000(TTipoArquivo TipoArquivo)
+    : TEFD_RegistroBase(Descritor0000), MTipoArquivo(TipoArquivo) {}
+
+void TEFD_Registro_0000::GeraCampos(TEFD_LineBuilder& b) {
+    switch (MTipoArquivo) {
+        case TTipoArquivo::PisCofins:
+            for (int n : {2, 16, 17, 18, 4, 5, 6, 7, 9, 11, 13, 19, 15}) EscreveCampo(b, n);
+            break;
+        case TTipoArquivo::Fiscal:
+            b.AddInteiroFixo(CodVer(), 3);
+            b.AddInteiro(CodFin(), 1);
+            b.AddDate(DtIni());
+            b.AddDate(DtFin());
+            b.AddString(Nome(), 100);
+            b.AddStringFixo(Cnpj(), 14);
+            b.AddStringFixo(Cpf(), 11);
+            b.AddStringFixo(Uf(), 2);
+            b.AddString(Ie(), 14);
+            b.AddInteiroFixo(CodMun(), 7);
+            b.AddString(Im(), 255);
+            b.AddStringFixo(Suframa(), 9);
+            b.AddString(IndPerfil(), 1);
+            b.AddInteiro(IndAtiv(), 1);
+            break;
+        case TTipoArquivo::Contabil:
+            break;
+    }
+}
+
+TVariante TEFD_Registro_0000::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    std::string nome(VFNomeCampo);
+    for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (nome == "COD_PART") return std::string();
+    if (nome == "IND_SIT_ESP") return Ind_Sit_Esp();
+    return TEFD_RegistroBase::ReadCampoEspecial(nome);
+}
+
+TEFD_Registro_0001::TEFD_Registro_0001() : TEFD_RegistroBase(Descritor0001) {}
+
+TEFD_Registro_0100::TEFD_Registro_0100() : TEFD_RegistroBase(Descritor0100) {}
+
+TEFD_Registro_0110::TEFD_Registro_0110(int VfVersaoLeiaute)
+    : TEFD_RegistroBase(Descritor0110), MVersaoLeiaute0110(VfVersaoLeiaute) {}
+
+void TEFD_Registro_0110::LeCampos(const TItensLinha& VFItens) {
+    TEFD_RegistroBase::LeCampos(VFItens);
+    // IND_REG_CUM: item 5 when it is there and not blank; files of older layouts end before it.
+    if (VFItens.Existe(5)) {
+        std::string_view t = VFItens[5];
+        bool branco = true;
+        for (char c : t)
+            if (static_cast<unsigned char>(c) > 0x20) branco = false;
+        if (!branco) SetInd_Reg_Cum(TextoParaInteiro(t));
+    }
+}
+
+void TEFD_Registro_0110::GeraCampos(TEFD_LineBuilder& b) {
+    EscreveCampo(b, 2);
+    CampoIndicadorOuVazio(b, Ind_Apro_Cred());
+    EscreveCampo(b, 4);
+    if (MVersaoLeiaute0110 >= 3) CampoIndicadorOuVazio(b, Ind_Reg_Cum());
+}
+
+TEFD_Registro_0140::TEFD_Registro_0140() : TEFD_RegistroBase(Descritor0140) {}
+
+void TEFD_Registro_0140::GeraCampos(TEFD_LineBuilder& b) {
+    for (int n = 2; n <= UltimoCampo(); ++n) {
+        if (n == 6 && IeIsenta(Ie())) b.AddString("", 14);
+        else EscreveCampo(b, n);
+    }
+}
+
+TEFD_Registro_0990::TEFD_Registro_0990() : TEFD_RegistroEncerramento(Descritor0990) {}

@@ -1,0 +1,6 @@
+#include "util/configuracao_regional.h"
+
+TConfiguracaoRegional& ConfiguracaoRegional() {
+    static TConfiguracaoRegional c;
+    return c;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Regional settings used by every reading and writing of numbers and dates.
+// They are the Brazilian ones unless a caller sets others; the machine's locale is never consulted.
+
+enum class TOrdemData { DiaMesAno, MesDiaAno, AnoMesDia };
+
+struct TConfiguracaoRegional {
+    char SeparadorDecimal = ',';
+    char SeparadorMilhar = '.';
+    TOrdemData OrdemData = TOrdemData::DiaMesAno;
+    char SeparadorData = '/';
+
+    static TConfiguracaoRegional Brasileira() { return {}; }
+};
+
+// The settings in force for the process.
+TConfiguracaoRegional& ConfiguracaoRegional();
+
+// Puts other settings in force for its lifetime and restores the previous ones afterwards.
+class TConfiguracaoRegionalTemporaria {
+public:
+    explicit TConfiguracaoRegionalTemporaria(const TConfiguracaoRegional& c) : MAnterior(ConfiguracaoRegional()) {
+        ConfiguracaoRegional() = c;
+    }
+    ~TConfiguracaoRegionalTemporaria() { ConfiguracaoRegional() = MAnterior; }
+    TConfiguracaoRegionalTemporaria(const TConfiguracaoRegionalTemporaria&) = delete;
+    TConfiguracaoRegionalTemporaria& operator=(const TConfiguracaoRegionalTemporaria&) = delete;
+
+private:
+    TConfiguracaoRegional MAnterior;
+};

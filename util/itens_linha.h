@@ -1,0 +1,27 @@
+#pragma once
+// One input line cut at its bars into items. Item 0 is what stands before the first "|", item 1 the
+// record code, item n the field numbered n. The items refer to the line's text, which must outlive them.
+#include <string_view>
+#include <vector>
+
+class TItensLinha {
+public:
+    TItensLinha() = default;
+    explicit TItensLinha(std::string_view linha) { Corta(linha); }
+
+    // Cuts the line: an empty last piece after the final "|" is not an item; an empty field ("||") is.
+    void Corta(std::string_view linha);
+
+    int Count() const { return static_cast<int>(MItens.size()); }
+    // Item n; beyond the last item raises "List index out of bounds (%d)" with n.
+    std::string_view operator[](int n) const;
+    bool Existe(int n) const { return n >= 0 && n < Count(); }
+    std::string_view Linha() const { return MLinha; }
+    std::string_view Codigo() const { return Count() > 1 ? MItens[1] : std::string_view{}; }
+
+private:
+    std::string_view MLinha;
+    std::vector<std::string_view> MItens;
+};
+
+[[noreturn]] void FalhaIndiceLista(int n);
