@@ -1,0 +1,223 @@
+// Record base, record kinds and child lists.
+#include <gtest/gtest.h>
+
+#include "efd/efd_bloco_0.h"
+#include "efd/efd_bloco_9.h"
+#include "efd/efd_bloco_C.h"
+#include "efd/efd_bloco_M.h"
+
+namespace {
+
+// A small record of the tests' own with one field of each kind.
+constexpr TDefCampo CamposTeste[] = {
+    CampoString("COD_PART", 60),
+    CampoString("NOME", 5),
+    CampoInteiro("QTD", TEscrita::InteiroFixo, 3),
+    CampoDecimal("VL", 0, 2),
+    CampoData("DT", OpcaoCampo::VazioZero),
+};
+const TTEfd_RegistrosArray FilhosTeste = {rgEFD0150, rgEFD0140};
+const TDescritorRegistro DescritorTeste{rgEFD0140, CamposTeste, &FilhosTeste};
+const TDescritorRegistro DescritorFolha{rgEFD0150, CamposTeste, &NenhumTipoRegistro};
+
+class TRegistroTeste : public TEFD_RegistroBase {
+public:
+    explicit TRegistroTeste(const TDescritorRegistro& d = DescritorTeste) : TEFD_RegistroBase(d) {}
+    static int Destruidos;
+    ~TRegistroTeste() override { ++Destruidos; }
+};
+int TRegistroTeste::Destruidos = 0;
+
+std::unique_ptr<TRegistroTeste> Le(const std::string& linha, const TDescritorRegistro& d = DescritorTeste) {
+    auto r = std::make_unique<TRegistroTeste>(d);
+    r->LeCampos(TItensLinha(linha));
+    return r;
+}
+
+std::string Mensagem(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EVaranex& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(RegistroBase, KindsAndCodes) {
+    EXPECT_EQ(static_cast<int>(rgEFD0000), 0);
+    EXPECT_EQ(static_cast<int>(rgEFDC111PisCofins), 48);
+    EXPECT_EQ(static_cast<int>(rgEFD9999), 309);
+    EXPECT_GT(static_cast<int>(rgEFDI001), 309);
+    EXPECT_EQ(TodosTiposRegistro.size(), static_cast<std::size_t>(QuantidadeTiposRegistro));
+    EXPECT_TRUE(NenhumTipoRegistro.empty());
+    for (int i = 0; i < QuantidadeTiposRegistro; ++i) {
+        EXPECT_EQ(std::string_view(CodigosRegistro[i]).size(), 4u) << i;
+        EXPECT_EQ(TodosTiposRegistro[static_cast<std::size_t>(i)], i);
+    }
+    // The seven pairs of kinds that share a code.
+    const std::pair<TEFD_TipoRegistro, TEFD_TipoRegistro> pares[] = {
+        {rgEFDC111, rgEFDC111PisCofins}, {rgEFDC181, rgEFDC181Fiscal}, {rgEFDC191, rgEFDC191FCP},
+        {rgEFDC380, rgEFDC380Fiscal},   {rgEFDC601, rgEFDC601Piscofins}, {rgEFDD101, rgEFDD101FISCAL},
+        {rgEFD1010, rgEFD1010PisCofins}};
+    for (auto [a, b] : pares) EXPECT_EQ(CodigoRegistro(a), CodigoRegistro(b));
+    EXPECT_EQ(CodigoRegistro(rgEFD1020PisCofins), "1020");
+}
+
+TEST(RegistroBase, ReadsAndRendersFromItsTable) {
+    auto r = Le("|0140|P1|ANA|7|1.234,5|05032024|");
+    EXPECT_EQ(r->Texto(2), "P1");
+    EXPECT_EQ(r->Inteiro(4), 7);
+    EXPECT_DOUBLE_EQ(r->Decimal(5), 1234.5);
+    EXPECT_EQ(r->TextoLinha(), "|0140|P1|ANA|007|1234,50|05032024|");
+    auto vazio = Le("|0140|||0||||");
+    EXPECT_EQ(vazio->TextoLinha(), "|0140|||000|0,00||");
+}
+
+TEST(RegistroBase, ReadingErrors) {
+    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "'x' is not a valid integer value");
+    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA||1|05032024|"); }), "'' is not a valid integer value");
+    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "'1,2,3' is not a valid floating point value");
+    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "'31/02/2024' is not a valid date");
+    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|"); }), "List index out of bounds (5)");
+}
+
+TEST(RegistroBase, TextoLinhaNamesRecordFieldAndName) {
+    auto r = Le("|0140|P1|NOME LONGO|7|1|05032024|");
+    EXPECT_EQ(Mensagem([&] { r->TextoLinha(); }),
+              "Registro 0140, campo 3 (NOME): O string \"NOME LONGO\" ultrapassou o limite de 5 caracteres.");
+    TEFD_Registro_0001 r0001;
+    r0001.SetIndMov(10);
+    EXPECT_EQ(Mensagem([&] { r0001.TextoLinha(); }),
+              "Registro 0001, campo 2 (IND_MOV): O string \"10\" ultrapassou o limite de 1 caracteres.");
+}
+
+TEST(RegistroBase, IgnoredFieldsAndLimit) {
+    auto r = Le("|0140|P1|NOME LONGO DEMAIS|7|1|05032024|");
+    r->CamposIgnorados({3});
+    EXPECT_EQ(r->TextoLinha(), "|0140|P1||007|1,00|05032024|");
+    r->IgnoraCampo("vl");
+    r->IgnoraCampo("X");  // unknown: matches no field
+    EXPECT_EQ(r->TextoLinha(), "|0140|P1||007||05032024|");
+    r->NaoGerarCamposApos(3);
+    EXPECT_EQ(r->TextoLinha(), "|0140|P1||");
+}
+
+TEST(RegistroBase, NamesAndSpecialFields) {
+    auto r = Le("|0140|P1|ANA|7|1|05032024|");
+    EXPECT_EQ(r->NumeroCampo("cod_part"), 2);
+    EXPECT_EQ(r->NumeroCampo("X"), -1);
+    EXPECT_EQ(r->NomeCampo(1), "REG");
+    EXPECT_EQ(r->NomeCampo(3), "NOME");
+    EXPECT_EQ(r->NomeCampo(99), "");
+    EXPECT_EQ(std::get<std::string>(r->CampoEspecial("nome")), "ANA");
+    EXPECT_EQ(std::get<std::int64_t>(r->CampoEspecial("QTD")), 7);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(r->CampoEspecial("NADA")));
+}
+
+TEST(ColecaoRegistros, KindCheckAndParents) {
+    TEFD_Registro_0100 r0100;  // accepts no children
+    auto r0150 = std::make_unique<TRegistroTeste>(DescritorFolha);
+    EXPECT_EQ(Mensagem([&] { r0100.Itens().Add(r0150.get()); }), "Esta coleção não suporta registros do tipo 0150");
+    EXPECT_EQ(r0100.QuantidadeFilhos(), 0);
+    EXPECT_EQ(r0100.Itens().Add(nullptr), -1);
+
+    TRegistroTeste pai;
+    EXPECT_EQ(pai.Itens().Add(r0150.get()), 0);
+    EXPECT_EQ(r0150->RegistroPai(), &pai);
+    // A flattened list refers to records without becoming their parent.
+    auto todos = pai.TodosRegistrosFilhos();
+    EXPECT_EQ(todos->Count(), 1);
+    EXPECT_EQ(r0150->RegistroPai(), &pai);
+    TEFD_ColecaoRegistros livre;
+    livre.Add(r0150.get());
+    EXPECT_EQ(r0150->RegistroPai(), &pai);
+    EXPECT_EQ(Mensagem([&] { livre.ReadItens(5); }), "List index out of bounds (5)");
+    EXPECT_EQ(Mensagem([&] { livre.Delete(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(Mensagem([&] { livre.Insert(3, r0150.get()); }), "List index out of bounds (3)");
+    pai.Itens().Clear();
+}
+
+TEST(ColecaoRegistros, InsertDeleteSortAndFlatten) {
+    TEFD_Registro_M001 m001;
+    TEFD_ColecaoRegistros lista;
+    TEFD_Registro_9900 a, b, c;
+    lista.Add(&a);
+    lista.Add(&c);
+    lista.Insert(1, &b);
+    EXPECT_EQ(lista[0], &a);
+    EXPECT_EQ(lista[1], &b);
+    EXPECT_EQ(lista[2], &c);
+    EXPECT_EQ(b.RegistroPai(), nullptr);  // Insert leaves the parent alone
+    lista.Delete(0);
+    EXPECT_EQ(lista.Count(), 2);
+    lista.Clear();
+    EXPECT_EQ(lista.Count(), 0);
+
+    // Sort by kind, keeping the order of creation within a kind.
+    TEFD_Registro_9990 r9990;
+    TEFD_Registro_9001 r9001;
+    lista.Add(&r9990);
+    lista.Add(&a);
+    lista.Add(&r9001);
+    lista.Add(&b);
+    lista.Sort();
+    std::vector<TEFD_RegistroBase*> esperado{&r9001, &a, &b, &r9990};
+    EXPECT_EQ(std::vector<TEFD_RegistroBase*>(lista.begin(), lista.end()), esperado);
+
+    // Depth first, parents before children: A(A1, A2), B gives A, A1, A2, B.
+    TRegistroTeste raiz;
+    TRegistroTeste A, B;
+    TRegistroTeste A1(DescritorFolha), A2(DescritorFolha);
+    TEFD_ColecaoRegistros filhosRaiz;
+    filhosRaiz.Add(&A);
+    filhosRaiz.Add(&B);
+    A.Itens().Add(&A1);
+    A.Itens().Add(&A2);
+    TEFD_ColecaoRegistros plano;
+    filhosRaiz.CopyFlatten(plano);
+    std::vector<TEFD_RegistroBase*> ordem{&A, &A1, &A2, &B};
+    EXPECT_EQ(std::vector<TEFD_RegistroBase*>(plano.begin(), plano.end()), ordem);
+    std::vector<TEFD_RegistroBase*> visitados;
+    filhosRaiz.VarreArvore([](void* d, TEFD_RegistroBase* r) { static_cast<std::vector<TEFD_RegistroBase*>*>(d)->push_back(r); },
+                           &visitados);
+    EXPECT_EQ(visitados, ordem);
+    TEFD_ColecaoRegistros copia;
+    filhosRaiz.CopyTo(copia);
+    EXPECT_EQ(copia.Count(), 2);
+    A.Itens().Clear();
+}
+
+TEST(RegistroBase, DestroyingARecordLeavesItsChildrenAndTheTreeIsReleasedOnce) {
+    TRegistroTeste::Destruidos = 0;
+    auto* filho = new TRegistroTeste(DescritorFolha);
+    {
+        TRegistroTeste pai;
+        pai.Itens().Add(filho);
+    }
+    EXPECT_EQ(TRegistroTeste::Destruidos, 1);  // the parent only
+    delete filho;
+
+    TRegistroTeste::Destruidos = 0;
+    {
+        TArvore<TRegistroTeste> raiz(new TRegistroTeste());
+        auto* a = new TRegistroTeste(DescritorFolha);
+        raiz->Itens().Add(a);
+        raiz->Itens().Add(a);  // listed twice, released once
+        auto* b = new TRegistroTeste();
+        raiz->Itens().Add(b);
+        b->Itens().Add(new TRegistroTeste(DescritorFolha));
+        auto lista = raiz->TodosRegistrosFilhos();  // refers only
+        EXPECT_EQ(lista->Count(), 4);
+    }
+    EXPECT_EQ(TRegistroTeste::Destruidos, 4);
+}
+
+TEST(RegistroBase, TextsChangedAfterReading) {
+    auto r = Le("|0140|P1|ANA|7|1|05032024|");
+    r->SetTexto(3, "MARIA");   // longer: moves
+    r->SetTexto(2, "X");       // shorter: in place
+    r->SetTexto(2, r->Texto(3));  // from the record's own text
+    EXPECT_EQ(r->TextoLinha(), "|0140|MARIA|MARIA|007|1,00|05032024|");
+}
+
+}  // namespace
