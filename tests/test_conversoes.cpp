@@ -1,0 +1,118 @@
+// Cutting lines into items and converting items, under the Brazilian settings and under others.
+#include <gtest/gtest.h>
+
+#include "consolidation/FuncoesVaranex.h"
+#include "util/configuracao_regional.h"
+#include "util/erros.h"
+
+namespace {
+
+std::vector<std::string> Itens(const std::string& linha) {
+    TItensLinha it(linha);
+    std::vector<std::string> r;
+    for (int i = 0; i < it.Count(); ++i) r.emplace_back(it[i]);
+    return r;
+}
+
+template <class F>
+std::string Erro(F&& f) {
+    try {
+        f();
+    } catch (const EVaranex& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Itens("|C100|0|1||55|"), (V{"", "C100", "0", "1", "", "55"}));
+    EXPECT_EQ(Itens("|C100|0||"), (V{"", "C100", "0", ""}));  // an empty last field is an item
+    EXPECT_EQ(Itens("|C100|0"), (V{"", "C100", "0"}));        // no bar at the end
+    EXPECT_EQ(Itens("X|0000|"), (V{"X", "0000"}));
+    EXPECT_EQ(Itens(""), (V{""}));
+    EXPECT_EQ(Itens("sem barra"), (V{"sem barra"}));
+    EXPECT_EQ(Itens("|"), (V{""}));
+    EXPECT_EQ(Erro([] { TItensLinha("|C100|")[2]; }), "List index out of bounds (2)");
+    EXPECT_EQ(CodigoDaLinha("|C100|0|"), "C100");
+    EXPECT_EQ(CodigoDaLinha("|9999"), "9999");
+    EXPECT_EQ(CodigoDaLinha("nada"), "");
+}
+
+TEST(FuncoesVaranex, ReplaceAndContain) {
+    EXPECT_EQ(SubstituiTodos("|a|b|", "|", "\r"), "\ra\rb\r");
+    EXPECT_EQ(SubstituiTodos("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(SubstituiTodos("abc", "", "x"), "abc");
+    EXPECT_TRUE(ContemTexto("R$", "Valor R$100,00"));
+    EXPECT_FALSE(ContemTexto("r$", "Valor R$100,00"));
+}
+
+TEST(Conversoes, BrazilianSettings) {
+    EXPECT_EQ(TextoParaInteiro("42"), 42);
+    EXPECT_EQ(TextoParaInteiro("-7"), -7);
+    EXPECT_EQ(TextoParaInteiro64("123456789012"), 123456789012LL);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal("1234,56"), 1234.56);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal("1.234,56"), 1234.56);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal(""), 0.0);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal("-0,5"), -0.5);
+    EXPECT_DOUBLE_EQ(TextoParaDecimalOuZero("1.234,56"), 0.0);  // lenient form keeps the thousands separator
+    EXPECT_DOUBLE_EQ(TextoParaDecimalOuZero("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(TextoParaDecimalOuZero("12,5"), 12.5);
+    EXPECT_EQ(TextoParaData("05032024"), CodificaData(2024, 3, 5));
+    EXPECT_EQ(TextoParaData("29022024"), CodificaData(2024, 2, 29));
+    EXPECT_EQ(FormataDataDDMMAAAA(CodificaData(2024, 3, 5)), "05032024");
+    EXPECT_EQ(FormataDecimalComMilhar(1500, 2), "1.500,00");
+    EXPECT_EQ(FormataDecimalComMilhar(-1234567.891, 2), "-1.234.567,89");
+    EXPECT_EQ(FormataDecimalComMilhar(15, 2), "15,00");
+}
+
+TEST(Conversoes, FailuresAndTheirMessages) {
+    EXPECT_EQ(Erro([] { TextoParaInteiro(""); }), "'' is not a valid integer value");
+    EXPECT_EQ(Erro([] { TextoParaInteiro("12a"); }), "'12a' is not a valid integer value");
+    EXPECT_EQ(Erro([] { TextoParaInteiro("99999999999"); }), "'99999999999' is not a valid integer value");
+    EXPECT_EQ(Erro([] { TextoParaDecimal("1,2,3"); }), "'1,2,3' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { TextoParaDecimal("abc"); }), "'abc' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { TextoParaData("31022024"); }), "'31/02/2024' is not a valid date");
+    EXPECT_EQ(Erro([] { TextoParaData(""); }), "'//' is not a valid date");
+    EXPECT_EQ(Erro([] { TextoParaData("2024-03-05"); }), "'20/24/-03-' is not a valid date");
+}
+
+TEST(Conversoes, OtherSettingsReadTheSameTextsDifferently) {
+    TConfiguracaoRegional americana;
+    americana.SeparadorDecimal = '.';
+    americana.SeparadorMilhar = ',';
+    americana.OrdemData = TOrdemData::MesDiaAno;
+    TConfiguracaoRegionalTemporaria t(americana);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal("1234,56"), 123456.0);
+    EXPECT_DOUBLE_EQ(TextoParaDecimal("1,234.56"), 1234.56);
+    EXPECT_EQ(TextoParaData("05032024"), CodificaData(2024, 5, 3));
+    EXPECT_EQ(FormataDecimal(1234.5, 2), "1234.50");
+}
+
+TEST(Conversoes, BrazilianByDefaultWhateverTheLocale) {
+    std::setlocale(LC_ALL, "C");
+    const auto c = ConfiguracaoRegional();
+    EXPECT_EQ(c.SeparadorDecimal, ',');
+    EXPECT_EQ(c.SeparadorMilhar, '.');
+    EXPECT_EQ(c.OrdemData, TOrdemData::DiaMesAno);
+    EXPECT_EQ(c.SeparadorData, '/');
+    EXPECT_EQ(FormataDecimal(0.5, 2), "0,50");
+}
+
+TEST(Conversoes, DecimalFormattingRoundsHalvesAwayFromZero) {
+    struct Caso {
+        double valor;
+        int decimais;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {2.5, 0, "3"},          {-2.5, 0, "-3"},        {0.5, 0, "1"},           {1.005, 2, "1,00"},
+        {2.675, 2, "2,67"},     {1.0049999999999999, 2, "1,00"},              {0.045, 2, "0,04"},
+        {123456789.125, 2, "123456789,13"},              {1e-10, 2, "0,00"},     {99.999, 2, "100,00"},
+        {1.65, 4, "1,6500"},    {7.6, 4, "7,6000"},     {0, 0, "0"},             {-0.0, 2, "0,00"},
+        {1e20, 2, "100000000000000000000,00"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(FormataDecimal(c.valor, c.decimais), c.texto) << c.valor;
+}
+
+}  // namespace
