@@ -97,7 +97,11 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
                        const TProdutorLinhas& produtor) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     std::error_code ec;
-    if (fs::is_directory(destino, ec)) FalhaGravacao(destino, EISDIR);
+    const auto estado = fs::status(destino, ec);
+    if (fs::is_directory(estado)) FalhaGravacao(destino, EISDIR);
+    // A device or pipe is never replaced by a renamed file.
+    if (fs::exists(estado) && !fs::is_regular_file(estado))
+        throw EVaranex(Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
     TArquivoTemporario temporario(destino);
     produtor([&](std::string_view linha) { temporario.Escreve(linha); });
     temporario.Conclui();
