@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test asan-test gui clean
+.PHONY: all deps build run test asan-test fuzz gui clean
 
 all: build
 
@@ -29,8 +29,15 @@ asan-test: deps
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets, each run for FUZZ_SECONDS (default 60).
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARANEX_FUZZ=ON \
+		-DVARANEX_TESTS=OFF -DVARANEX_GUI=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_linha fuzz_construtor fuzz_consolidacao
+	@bash scripts/fuzz.sh
+
 gui: build
 	@$(BUILD)/varanex-sped-gui
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) out
+	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz out

@@ -48,22 +48,24 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
 TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     TArquivoEntrada a;
     a.Caminho = caminho;
+    a.Conteudo = std::make_unique<std::string>();
+    std::string& conteudo = *a.Conteudo;
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
     if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
     std::unique_ptr<std::FILE, TFecha> f(std::fopen(caminho.c_str(), "rb"));
     if (!f) FalhaAbertura(caminho, errno);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) a.Conteudo.reserve(static_cast<std::size_t>(st.st_size));
+    if (S_ISREG(st.st_mode) && st.st_size > 0) conteudo.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         std::size_t lidos = std::fread(buf, 1, sizeof buf, f.get());
-        a.Conteudo.append(buf, lidos);
+        conteudo.append(buf, lidos);
         if (lidos < sizeof buf) {
             if (std::ferror(f.get())) FalhaAbertura(caminho, errno ? errno : EIO);
             break;
         }
     }
-    std::string_view texto = a.Conteudo;
+    std::string_view texto = conteudo;
     if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
     // Lines up to the first 9999, found without cutting what follows it.
     std::size_t inicio = 0;
