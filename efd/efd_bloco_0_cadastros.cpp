@@ -101,9 +101,13 @@ const TDescritorRegistro Descritor0900{rgEFD0900, Campos0900, &NenhumTipoRegistr
 
 TEFD_Registro_0150::TEFD_Registro_0150() : TEFD_RegistroBase(Descritor0150) {}
 
+// An 8-character registration is written after one blank, to fill the field's exact 9 characters. The
+// blank goes before the registration itself, so a value already written that way (" 12345678", as
+// this system writes it) is read back unchanged instead of growing to 10 characters.
 std::string TEFD_Registro_0150::Suframa() const {
     const std::string_view lido = SuframaLido();
-    if (Apara(lido).size() == 8) return " " + std::string(lido);
+    const std::string_view aparado = Apara(lido);
+    if (aparado.size() == 8) return " " + std::string(aparado);
     return std::string(lido);
 }
 

@@ -25,7 +25,8 @@ public:
     EFD_TEXTO(Cpf, 6)
     EFD_TEXTO(Ie, 7)
     EFD_INTEIRO(CodMun, 8)
-    // SUFRAMA as written: an 8-character registration gains a leading blank; the text is kept as read.
+    // SUFRAMA as written: an 8-character registration (blanks around it aside) after one blank; the
+    // text itself is kept as read.
     std::string Suframa() const;
     void SetSuframa(std::string_view v) { SetTexto(9, v); }
     std::string_view SuframaLido() const { return Texto(9); }

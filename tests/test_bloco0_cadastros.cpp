@@ -68,6 +68,8 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
          "|0150|F1|A|1058||||3550308|123456789|||||"},
         {"0150 SUFRAMA of 8 with a trailing blank", "|0150|F1|A|1058||||3550308|12345678 |||||",
          "|0150|F1|A|1058||||3550308| 12345678|||||"},
+        {"0150 SUFRAMA already written with its blank", "|0150|F1|A|1058||||3550308| 12345678|||||",
+         "|0150|F1|A|1058||||3550308| 12345678|||||"},
         {"0150 foreign participant without COD_MUN", "|0150|E1|ACME INC|249||||||MAIN ST|1||X|",
          "|0150|E1|ACME INC|249||||||MAIN ST|1||X|"},
         {"0150 NUM without the 255 cap", "|0150|F1|A|1058||||3550308|||" + Longo300 + "|||",

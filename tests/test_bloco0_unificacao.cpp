@@ -264,6 +264,19 @@ TEST(Bloco0Unificacao, CommandConsolidatesBranchFileWithTwoEstablishments) {
     EXPECT_NE(n0140, linhas.end());
 }
 
+// A consolidated file is itself a valid input: consolidated again alone, its registries come out the same.
+TEST(Bloco0Unificacao, ConsolidatedFileReadsBackToTheSameRegistries) {
+    apoio::TPastaTemporaria pasta;
+    const std::string primeira = pasta / "primeira.txt", segunda = pasta / "segunda.txt";
+    ASSERT_EQ(apoio::ExecutaCli({pasta.Grava("matriz.txt", Matriz()),
+                                 pasta.Grava("filial.txt", FilialDoisEstabelecimentos()), "-o", primeira})
+                  .Saida,
+              0);
+    const auto r = apoio::ExecutaCli({primeira, "-o", segunda});
+    ASSERT_EQ(r.Saida, 0) << r.Stderr;
+    EXPECT_EQ(Registros0(apoio::LeLinhasCrLf(segunda)), Esperado);
+}
+
 TEST(Bloco0Unificacao, CommandStopsOnRegistryBeforeEstablishmentAndWritesNothing) {
     apoio::TPastaTemporaria pasta;
     const std::string matriz = pasta.Grava("matriz.txt", Matriz());
