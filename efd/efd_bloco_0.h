@@ -106,3 +106,4 @@ public:
 
 // Whether an IE means "exempt": "ISENTO" or "ISENTA" in any case, blanks around ignored.
 bool IeIsenta(std::string_view ie);
+#include "efd/efd_bloco_0_cadastros.h"

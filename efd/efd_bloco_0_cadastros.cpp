@@ -1,0 +1,237 @@
+#include "efd/efd_bloco_0_cadastros.h"
+
+#include "efd/efd_bloco_0.h"
+
+using namespace OpcaoCampo;
+
+namespace {
+std::string_view Apara(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    return s;
+}
+
+const TTEfd_RegistrosArray Filhos0150 = {rgEFD0175};
+constexpr TDefCampo Campos0150[] = {
+    CampoString("COD_PART", 60),
+    CampoString("NOME", 100),
+    CampoInteiro("COD_PAIS", TEscrita::Inteiro, 5),
+    CampoStringFixo("CNPJ", 14),
+    CampoStringFixo("CPF", 11),
+    CampoString("IE", 14),
+    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7, VazioSemValor),  // optional: foreign participants
+    CampoStringFixo("SUFRAMA", 9),
+    CampoString("END", 60),
+    CampoString("NUM", SemLimite),
+    CampoString("COMPL", 60),
+    CampoString("BAIRRO", 60),
+};
+const TDescritorRegistro Descritor0150{rgEFD0150, Campos0150, &Filhos0150, {}, true};
+
+constexpr TDefCampo Campos0190[] = {
+    CampoString("UNID", 6),
+    CampoString("DESCR", SemLimite),
+};
+const TDescritorRegistro Descritor0190{rgEFD0190, Campos0190, &NenhumTipoRegistro, {}, true};
+
+const TTEfd_RegistrosArray Filhos0200 = {rgEFD0205, rgEFD0206, rgEFD0210, rgEFD0220, rgEFD0221};
+constexpr TDefCampo Campos0200[] = {
+    CampoString("COD_ITEM", 60),
+    CampoString("DESCR_ITEM", SemLimite),
+    CampoString("COD_BARRA", SemLimite),
+    CampoString("COD_ANT_ITEM", 60),
+    CampoString("UNID_INV", 6),
+    CampoInteiro("TIPO_ITEM", TEscrita::InteiroFixo, 2),
+    CampoString("COD_NCM", 8),
+    CampoString("EX_IPI", 3),
+    CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, VazioZero),
+    CampoInteiro("COD_LST", TEscrita::Vazio, 4, NaoLido),
+    CampoDecimal("ALIQ_ICMS", 6, 2),
+    CampoString("CEST", 7, NaoLido),
+};
+const TDescritorRegistro Descritor0200{rgEFD0200, Campos0200, &Filhos0200, {}, true};
+
+constexpr TDefCampo Campos0400[] = {
+    CampoString("COD_NAT", 10),
+    CampoString("DESCR_NAT", SemLimite),
+};
+const TDescritorRegistro Descritor0400{rgEFD0400, Campos0400, &NenhumTipoRegistro, {}, true};
+
+constexpr TDefCampo Campos0450[] = {
+    CampoString("COD_INF", 6),
+    CampoString("TXT", SemLimite),
+};
+const TDescritorRegistro Descritor0450{rgEFD0450, Campos0450, &NenhumTipoRegistro, {}, true};
+
+constexpr TDefCampo Campos0500[] = {
+    CampoData("DT_ALT"),
+    CampoStringFixo("COD_ NAT_CC", 2),
+    CampoStringFixo("IND_CTA", 1),
+    CampoInteiro("NIVEL", TEscrita::Inteiro, 5),
+    CampoString("COD_CTA", 255),
+    CampoString("NOME_CTA", 60),
+    CampoString("COD_CTA_REF", 60),
+    CampoString("CNPJ_EST", 14),
+};
+// The names list covers the fields of the Fiscal layout only.
+constexpr const char* Nomes0500[] = {"DT_ALT", "COD_ NAT_CC", "IND_CTA", "NIVEL", "COD_CTA", "NOME_CTA"};
+const TDescritorRegistro Descritor0500{rgEFD0500, Campos0500, &NenhumTipoRegistro, Nomes0500, true};
+
+// Amounts are read leniently (what does not convert is 0) and written without a width limit.
+constexpr TDefCampo Campos0900[] = {
+    CampoDecimal("REC_TOTAL_BLOCO_A", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_A", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_BLOCO_C", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_C", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_BLOCO_D", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_D", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_BLOCO_F", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_F", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_BLOCO_I", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_I", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_BLOCO_1", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_NRB_BLOCO_1", 0, 2, DecimalOuZero),
+    CampoDecimal("REC_TOTAL_PERIODO", 0, 2, NaoLido),      // computed
+    CampoDecimal("REC_TOTAL_NRB_PERIODO", 0, 2, NaoLido),  // computed
+};
+const TDescritorRegistro Descritor0900{rgEFD0900, Campos0900, &NenhumTipoRegistro, {}, true};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+TEFD_Registro_0150::TEFD_Registro_0150() : TEFD_RegistroBase(Descritor0150) {}
+
+// An 8-character registration is written after one blank, to fill the field's exact 9 characters. The
+// blank goes before the registration itself, so a value already written that way (" 12345678", as
+// this system writes it) is read back unchanged instead of growing to 10 characters.
+std::string TEFD_Registro_0150::Suframa() const {
+    const std::string_view lido = SuframaLido();
+    const std::string_view aparado = Apara(lido);
+    if (aparado.size() == 8) return " " + std::string(aparado);
+    return std::string(lido);
+}
+
+void TEFD_Registro_0150::GeraCampos(TEFD_LineBuilder& b) {
+    for (int n = 2; n <= UltimoCampo(); ++n) {
+        if (n == 7 && IeIsenta(Ie())) b.AddString("", 14);
+        else if (n == 9) b.AddStringFixo(Suframa(), 9);
+        else EscreveCampo(b, n);
+    }
+}
+
+TVariante TEFD_Registro_0150::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    if (VFNomeCampo == "SUFRAMA") return Suframa();
+    return TEFD_RegistroBase::ReadCampoEspecial(VFNomeCampo);
+}
+
+TEFD_Registro_0190::TEFD_Registro_0190() : TEFD_RegistroBase(Descritor0190) {}
+
+TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLeiaute)
+    : TEFD_RegistroBase(Descritor0200), MTipoArquivo(TipoArquivo) {
+    SetVersaoLeiaute(VfVersaoLeiaute);
+}
+
+void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
+    for (int n = 2; n <= 10; ++n) EscreveCampo(b, n);
+    b.AddString("", 4);  // COD_LST is never informed
+    EscreveCampo(b, 12);
+    if (MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10) b.AddString(CEST(), 7);
+}
+
+TVariante TEFD_Registro_0200::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    if (VFNomeCampo == "CEST") return {};
+    return TEFD_RegistroBase::ReadCampoEspecial(VFNomeCampo);
+}
+
+TEFD_Registro_0400::TEFD_Registro_0400() : TEFD_RegistroBase(Descritor0400) {}
+
+TEFD_Registro_0450::TEFD_Registro_0450() : TEFD_RegistroBase(Descritor0450) {}
+
+TEFD_Registro_0500::TEFD_Registro_0500() : TEFD_RegistroBase(Descritor0500) {}
+
+void TEFD_Registro_0500::GeraCampos(TEFD_LineBuilder& b) {
+    int ultimo = 1;
+    if (MTipoArquivo == TTipoArquivo::Fiscal) ultimo = 7;
+    else if (MTipoArquivo == TTipoArquivo::PisCofins) ultimo = 9;
+    for (int n = 2; n <= ultimo; ++n) EscreveCampo(b, n);
+}
+
+TVariante TEFD_Registro_0500::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    if (VFNomeCampo == "COD_CTA_REF") return Valor(8);
+    if (VFNomeCampo == "CNPJ_EST") return Valor(9);
+    return TEFD_RegistroBase::ReadCampoEspecial(VFNomeCampo);
+}
+
+TEFD_Registro_0900::TEFD_Registro_0900() : TEFD_RegistroBase(Descritor0900) {
+    for (int n = PrimeiroValor; n <= UltimoValor; ++n) SetDecimal(n, 0);
+}
+
+double TEFD_Registro_0900::Rec_Total_Periodo() const {
+    return Rec_Total_Bloco_A() + Rec_Total_Bloco_C() + Rec_Total_Bloco_D() + Rec_Total_Bloco_F() +
+           Rec_Total_Bloco_I() + Rec_Total_Bloco_1();
+}
+
+double TEFD_Registro_0900::Rec_Total_NRB_Periodo() const {
+    return Rec_NRB_Bloco_A() + Rec_NRB_Bloco_C() + Rec_NRB_Bloco_D() + Rec_NRB_Bloco_F() + Rec_NRB_Bloco_I() +
+           Rec_NRB_Bloco_1();
+}
+
+void TEFD_Registro_0900::GeraCampos(TEFD_LineBuilder& b) {
+    for (int n = PrimeiroValor; n <= UltimoValor; ++n) EscreveCampo(b, n);
+    b.AddFloat(Rec_Total_Periodo(), 0, 2);
+    b.AddFloat(Rec_Total_NRB_Periodo(), 0, 2);
+}
+
+TVariante TEFD_Registro_0900::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    if (VFNomeCampo == "REC_TOTAL_PERIODO") return Rec_Total_Periodo();
+    if (VFNomeCampo == "REC_TOTAL_NRB_PERIODO") return Rec_Total_NRB_Periodo();
+    return TEFD_RegistroBase::ReadCampoEspecial(VFNomeCampo);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+std::size_t TColecaoRegistro0500::THashChave::operator()(const TChave& c) const {
+    std::size_t h = std::hash<std::string>{}(c.CodCta);
+    h ^= std::hash<std::int32_t>{}(c.DtAlt) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<std::string>{}(c.CodCtaRef) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+TColecaoRegistro0500::TChave TColecaoRegistro0500::ChaveDe(const TEFD_Registro_0500& r) {
+    return {std::string(r.CodCta()), r.DtAlt().Dias, std::string(r.CodCtaRef())};
+}
+
+bool TColecaoRegistro0500::Adicionar(TEFD_Registro_0500* pItem) {
+    if (!pItem) return false;
+    if (MChaves.try_emplace(ChaveDe(*pItem), pItem).second) MLista.push_back(pItem);
+    return true;
+}
+
+TEFD_Registro_0500* TColecaoRegistro0500::Localiza(const TEFD_Registro_0500& pItem) const {
+    const auto p = MChaves.find(ChaveDe(pItem));
+    return p == MChaves.end() ? nullptr : p->second;
+}
+
+TEFD_Registro_0500* TColecaoRegistro0500::get(int pIndice) const {
+    if (pIndice < 0 || pIndice >= Count()) FalhaIndiceLista(pIndice);
+    return MLista[static_cast<std::size_t>(pIndice)];
+}
+
+bool TColecaoRegistro0900::Adicionar(TEFD_Registro_0900* pItem) {
+    if (!pItem) return false;
+    MLista.push_back(pItem);
+    return true;
+}
+
+TEFD_Registro_0900* TColecaoRegistro0900::get(int pIndice) const {
+    if (pIndice < 0 || pIndice >= Count()) FalhaIndiceLista(pIndice);
+    return MLista[static_cast<std::size_t>(pIndice)];
+}
+
+std::unique_ptr<TEFD_Registro_0900> TColecaoRegistro0900::retornaUnico() const {
+    auto unico = std::make_unique<TEFD_Registro_0900>();
+    for (const auto* r : MLista)
+        for (int n = TEFD_Registro_0900::PrimeiroValor; n <= TEFD_Registro_0900::UltimoValor; ++n)
+            unico->SetDecimal(n, unico->Decimal(n) + r->Decimal(n));
+    return unico;
+}
