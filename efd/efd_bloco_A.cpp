@@ -58,8 +58,9 @@ constexpr TDefCampo CamposA170[] = {
 };
 const TDescritorRegistro DescritorA170{rgEFDA170, CamposA170, &NenhumTipoRegistro};
 
-// Situation of a contribution that carries no base, rate or amount on the item.
-constexpr std::int64_t CstSemIncidencia = 3;
+// Situation 03 (rate per unit of product): the item is written without base and rate in value, and
+// with a zero amount.
+constexpr std::int64_t CstPorUnidade = 3;
 constexpr std::int64_t CodSitCancelado = 2;
 }  // namespace
 
@@ -88,7 +89,7 @@ TEFD_Registro_A170::TEFD_Registro_A170() : TEFD_RegistroBase(DescritorA170) {}
 
 void TEFD_Registro_A170::GeraCampos(TEFD_LineBuilder& b) {
     auto contribuicao = [&](std::int64_t cst, int base, int aliquota, int valor) {
-        if (cst == CstSemIncidencia) {
+        if (cst == CstPorUnidade) {
             b.AddString("", 2);
             b.AddString("", 2);
             b.AddFloat(0, 0, 2);

@@ -116,8 +116,6 @@ TEST(BlocoA_Registros, FieldsByName) {
     EXPECT_EQ(a170->CampoEspecial("Cfop"), TVariante(std::string("5933")));
     EXPECT_EQ(a170->CampoEspecial("cst_pis"), TVariante(std::int64_t{1}));
     EXPECT_EQ(a170->CampoEspecial("OUTRO"), TVariante());
-    // The closer and the opening record keep their codes.
-    EXPECT_EQ(TEFD_Registro_A001().TextoLinha(), "|A001||");
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -158,15 +158,20 @@ TEST(BlocoD_Passagem, EveryFileCarriedOverInOrder) {
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
 }
 
-TEST(BlocoD_Passagem, TransportDocumentsTakeTheKindAndPeriodStartOfTheConsolidatedFile) {
+TEST(BlocoD_Passagem, RecordsTakeTheKindAndPeriodStartOfTheConsolidatedFile) {
     blocoadf::TArquivos arquivos;
-    const std::string matriz = arquivos.Grava("matriz.txt", {"|D010|11222333000181|", D100Entrada});
+    const std::string matriz = arquivos.Grava("matriz.txt", {"|D010|11222333000181|", D100Entrada, D500Entrada});
     TClassUnificaArquivo unifica;
     auto raiz = unifica.GeraRegistros(matriz, {matriz});
     ASSERT_NE(unifica.MRegD100, nullptr);
     EXPECT_EQ(unifica.MRegD100->TipoArquivo(), TTipoArquivo::PisCofins);
     EXPECT_EQ(unifica.MRegD100->DataIni(), raiz->DtIni());
     EXPECT_EQ(unifica.MRegD100->DataIni(), Jan2024());
+    EXPECT_EQ(unifica.MRegD100->RegistroPai(), unifica.MRegD010);
+    // The communication document hangs from D001 even when an establishment precedes it.
+    ASSERT_NE(unifica.MRegD500, nullptr);
+    EXPECT_EQ(unifica.MRegD500->TipoArquivo(), TTipoArquivo::PisCofins);
+    EXPECT_EQ(unifica.MRegD500->RegistroPai(), unifica.MRegD001);
 }
 
 struct CasoPai {
