@@ -49,7 +49,7 @@ public:
         todas.push_back("|9999|" + std::to_string(todas.size() + 1) + "|");
         return MPasta.Grava(nome, todas);
     }
-    // Lines of the file as written, header included (for line numbers in messages).
+    // The 1-based line, in the written file, of the first of the lines given to Grava.
     static int LinhaDoPrimeiroBloco() { return static_cast<int>(apoio::CabecalhoMatriz().size()) + 1; }
 
     // Consolidates a head office file and branch files made of these lines.
