@@ -1,8 +1,49 @@
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_D.h"
 
-// Block D pass: opens the block under the root; its records are read by the block's readers.
+namespace {
+void LeD010(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    auto r = u.Novo<TEFD_Registro_D010>();
+    r->LeCampos(itens);
+    u.MRegD010 = u.Anexa(u.MRegD001, std::move(r));
+}
+
+void LeD100(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePai(u.MRegD010, "D100", "D010");
+    auto r = u.Novo<TEFD_Registro_D100>(TTipoArquivo::PisCofins, u.MReg0000->DtIni());
+    r->LeCampos(itens);
+    u.MRegD100 = u.Anexa(u.MRegD010, std::move(r));
+}
+
+void LeD101(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePai(u.MRegD100, "D101", "D100");
+    auto r = u.Novo<TEFD_Registro_D101>();
+    r->LeCampos(itens);
+    u.MRegD101 = u.Anexa(u.MRegD100, std::move(r));
+}
+
+void LeD105(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePai(u.MRegD100, "D105", "D100");
+    auto r = u.Novo<TEFD_Registro_D105>();
+    r->LeCampos(itens);
+    u.MRegD105 = u.Anexa(u.MRegD100, std::move(r));
+}
+
+// Communication documents stand directly under D001, where they were read.
+void LeD500(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    auto r = u.Novo<TEFD_Registro_D500>(TTipoArquivo::PisCofins);
+    r->LeCampos(itens);
+    u.MRegD500 = u.Anexa(u.MRegD001, std::move(r));
+}
+
+constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresD[] = {
+    {"D010", LeD010}, {"D100", LeD100}, {"D101", LeD101}, {"D105", LeD105}, {"D500", LeD500},
+};
+}  // namespace
+
+// Block D pass: every establishment's transport documents and every communication document.
 void TClassUnificaArquivo::UnificaBlocoD() {
     MRegD001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_D001>());
+    PercorreArquivos(LeitoresD);
     MRegD001->DefineIndMovPorFilhos();
 }

@@ -1,8 +1,37 @@
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_F.h"
 
-// Block F pass: opens the block under the root; its records are read by the block's readers.
+namespace {
+void LeF010(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    auto r = u.Novo<TEFD_Registro_F010>();
+    r->LeCampos(itens);
+    u.MRegF010 = u.Anexa(u.MRegF001, std::move(r));
+}
+
+void LeF100(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePai(u.MRegF010, "F100", "F010");
+    auto r = u.Novo<TEFD_Registro_F100>();
+    r->LeCampos(itens);
+    u.MRegF100 = u.Anexa(u.MRegF010, std::move(r));
+}
+
+void LeF550(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePai(u.MRegF010, "F550", "F010");
+    auto r = u.Novo<TEFD_Registro_F550>();
+    r->LeCampos(itens);
+    u.MRegF550 = u.Anexa(u.MRegF010, std::move(r));
+}
+
+constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresF[] = {
+    {"F010", LeF010},
+    {"F100", LeF100},
+    {"F550", LeF550},
+};
+}  // namespace
+
+// Block F pass: every establishment with its other operations and accrual revenues; nothing is summed.
 void TClassUnificaArquivo::UnificaBlocoF() {
     MRegF001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_F001>());
+    PercorreArquivos(LeitoresF);
     MRegF001->DefineIndMovPorFilhos();
 }
