@@ -181,6 +181,9 @@ TEST(Bloco1, Summary1900IntegerDefaultsAndLongComplement) {
     for (const auto& c : casos) EXPECT_EQ(Regrava<TEFD_Registro_1900PisCofins>(c.entrada), c.saida);
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||5OO||||||"),
               "'5OO' is not a valid floating point value");
+    // the long complement is still checked for control characters
+    const std::string erro = ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||1|||||a\x01" "b||");
+    EXPECT_EQ(erro.rfind("Registro 1900, campo 12 (Inf_Compl): ", 0), 0u) << erro;
 }
 
 TEST(Bloco1, NamedFieldsAnswerInAnyCase) {
@@ -196,6 +199,13 @@ TEST(Bloco1, NamedFieldsAnswerInAnyCase) {
     EXPECT_EQ(r1100.NomeCampo(2), "Per_Apu_Cred");
     TEFD_Registro_1500PisCofins r1500;
     EXPECT_EQ(r1500.NomeCampo(2), "PER_APU_CRED");
+    TEFD_Registro_1010_PisCofins r1010;
+    r1010.LeCampos(TItensLinha("|1010|P1|SJSP|01|01|X||"));
+    EXPECT_EQ(std::get<std::string>(r1010.CampoEspecial("id_sec_jud")), "SJSP");
+    EXPECT_TRUE(std::get<TData>(r1010.CampoEspecial("DT_SENT_JUD")).Vazia());
+    TEFD_Registro_1020_PisCofins r1020;
+    r1020.LeCampos(TItensLinha("|1020|PA-1|01|10012024|"));
+    EXPECT_EQ(std::get<TData>(r1020.CampoEspecial("Dt_Dec_Adm")), CodificaData(2024, 1, 10));
 }
 
 }  // namespace
