@@ -145,12 +145,10 @@ TIndiceProcessos& IndiceDe(TClassUnificaArquivo& u) {
     ind.Limpa();
     ind.Dono = u.MReg1001;
     for (TEFD_RegistroBase* r : ind.Dono->Itens()) {
-        if (r->Reg() == rgEFD1010) {
-            auto* a = static_cast<TEFD_Registro_1010_PisCofins*>(r);
+        if (auto* a = dynamic_cast<TEFD_Registro_1010_PisCofins*>(r))
             ind.AcoesJudiciais.emplace(ChaveAcaoJudicial(a->NUM_PROC(), a->ID_SEC_JUD(), a->ID_VARA()), a);
-        } else if (r->Reg() == rgEFD1020PisCofins) {
-            ind.ProcessosAdministrativos.emplace(static_cast<TEFD_Registro_1020_PisCofins*>(r)->NUM_PROC());
-        }
+        else if (auto* p = dynamic_cast<TEFD_Registro_1020_PisCofins*>(r))
+            ind.ProcessosAdministrativos.emplace(p->NUM_PROC());
     }
     return ind;
 }
