@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "util/configuracao_regional.h"
 #include "util/erros.h"
 
 namespace {
@@ -212,6 +213,15 @@ TEST(BlocoMUnificacao, ContributionKeyIsTheCodeAndTheSameRate) {
     for (const auto& c : casos) EXPECT_EQ(Registros(c.arquivos), c.esperado) << c.nome;
 }
 
+TEST(BlocoMUnificacao, RatesCompareAsReadUnderTheRegionalSettings) {
+    TConfiguracaoRegional c;
+    c.SeparadorDecimal = '.';
+    c.SeparadorMilhar = ',';
+    TConfiguracaoRegionalTemporaria t(c);
+    const auto m = Registros({{M200("0"), M210("01", "1.65", "1,000")}, {M200("0"), M210("01", "1.6500", "0.5")}});
+    EXPECT_EQ(m, (TLinhas{M200("0.00"), "|M210|01|1000.50|1000.50|2.00|4.00|1000.50|1.6500|6.000||1000.50|0.00|0.00|0.00|0.00|1000.50|"}));
+}
+
 TEST(BlocoMUnificacao, DebitKeyIsNumberAndRevenueCodeAsText) {
     const auto m = Registros({
         {M200("1"), "|M205|08|810902|10|", M200("1", "M600"), "|M605|08|217201|1|"},
@@ -299,10 +309,10 @@ TEST(BlocoMUnificacao, UntaxedRevenueByCstAndItsDetails) {
     });
     EXPECT_EQ(m, (TLinhas{"|M400|06|110,00|3.01|HEAD|", "|M410|101|66,00|C1|D1|", "|M410|102|40,00|||",
                           "|M410|103|4,00|||", "|M400|07|5,00|||", "|M410|101|5,00|||", "|M410|101|1,00|||"}));
-    // The COFINS twin, with a CST of one character. The context crosses files: the branch's first M810
+    // The COFINS twin, with a CST of one character; its first M810 has no M800 yet and is dropped. The context crosses files: the branch's first M810
     // joins the head office's M800 unsearched (that M800 line made a new record), and is then never
     // the one found, being the second of its key.
-    const auto c = Registros({{"|M800|06|100|3.01|HEAD|", "|M810|101|60|||"},
+    const auto c = Registros({{"|M810|999|1|||", "|M800|06|100|3.01|HEAD|", "|M810|101|60|||"},
                               {"|M810|101|1|||", "|M800|06|10|||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
     EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M810|101|1,00|||", "|M800|7|5,00|||",
                           "|M810|101|5,00|||"}));
