@@ -1,10 +1,12 @@
 // Block M pass: the assessments of every file summed into one block M. Every file is read three times:
-// credits first, then the contribution totals with their debits, then contributions, adjustments,
-// untaxed revenue and the COFINS credits.
+// the PIS credits first, then the totals (M200, M600) with their debits, so that every later line finds
+// its totals, then the contributions, adjustments, untaxed revenue and the COFINS credits.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "consolidation/uClassUnificaArquivo.h"
