@@ -1,8 +1,325 @@
+// Block M pass: the assessments of every file summed into one block M. Every file is read three times:
+// the PIS credits first, then the totals (M200, M600) with their debits, so that every later line finds
+// its totals, then the contributions, adjustments, untaxed revenue and the COFINS credits.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_M.h"
 
-// Block M pass: opens the block under the root; its records are read by the block's readers.
+namespace {
+
+// Key of a merge. Pai is the record whose children are searched when that differs from one search to the
+// next (the credit of a credit detail, the CST record of an untaxed-revenue detail). Texts of a key are
+// joined by "|", which no field holds (lines are cut at it). Inteiro and Taxa compare as numbers, so
+// '0' and '00', or '1,65' and '1,6500', give the same key.
+struct TChaveM {
+    const TEFD_RegistroBase* Pai = nullptr;
+    std::string Texto;
+    std::int64_t Inteiro = 0;
+    double Taxa = 0;
+    bool operator==(const TChaveM& o) const {
+        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa;
+    }
+};
+
+struct THashChaveM {
+    std::size_t operator()(const TChaveM& c) const {
+        std::size_t h = std::hash<std::string>{}(c.Texto);
+        auto mistura = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mistura(std::hash<const void*>{}(c.Pai));
+        mistura(std::hash<std::int64_t>{}(c.Inteiro));
+        mistura(c.Taxa == 0 ? 0 : std::hash<double>{}(c.Taxa));  // 0 and -0 are the same rate
+        return h;
+    }
+};
+
+std::string Junta(std::string_view a, std::string_view b) {
+    std::string t;
+    t.reserve(a.size() + b.size() + 1);
+    t.append(a).append(1, '|').append(b);
+    return t;
+}
+
+// Records by key. Records are only ever appended while the pass runs and each key keeps the first
+// record made with it, so a look-up finds what a search of the parent's children in order would find.
+using TIndiceM = std::unordered_map<TChaveM, TEFD_RegistroBase*, THashChaveM>;
+
+// What the pass keeps for one contribution, PIS or COFINS, from line to line and from file to file.
+struct TLadoM {
+    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI
+    TIndiceM DetalhesCredito;        // M105 / M505: their credit, NAT_BC_CRED, CST
+    TIndiceM Debitos;                // M205 / M605: NUM_CAMPO, COD_REC
+    TIndiceM Contribuicoes;          // M210 / M610: COD_CONT, rate
+    TIndiceM NaoTributadas;          // M400 / M800: CST
+    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC
+    // The credit the last credit line was summed into or created (the one whose COD_CRED and
+    // IND_CRED_ORI agree with that line), and whether it was summed into one that existed.
+    TEFD_RegistroBase* Credito = nullptr;
+    bool CreditoSomado = false;
+    // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
+    TEFD_RegistroBase* NaoTributada = nullptr;
+    bool NaoTributadaSomada = false;
+};
+
+struct TEstadoM {
+    TLadoM Pis;
+    TLadoM Cofins;
+};
+
+// The state of the pass that is running; readers are plain functions and find it here.
+thread_local TEstadoM* GEstadoM = nullptr;
+
+class TEstadoAtivo {
+public:
+    explicit TEstadoAtivo(TEstadoM& e) { GEstadoM = &e; }
+    ~TEstadoAtivo() { GEstadoM = nullptr; }
+    TEstadoAtivo(const TEstadoAtivo&) = delete;
+    TEstadoAtivo& operator=(const TEstadoAtivo&) = delete;
+};
+
+TLadoM& Pis() { return GEstadoM->Pis; }
+TLadoM& Cofins() { return GEstadoM->Cofins; }
+
+// Field numbers below are shared by each PIS record and its COFINS twin.
+void Soma(TEFD_RegistroBase& r, const TEFD_RegistroBase& linha, std::initializer_list<int> campos) {
+    for (int n : campos) r.SetDecimal(n, r.Decimal(n) + linha.Decimal(n));
+}
+
+// ---- Rules shared by the twins ---------------------------------------------------------------------
+
+// Credit (M100, M500) under M001, by COD_CRED and IND_CRED_ORI. Returns the new record, or null when the
+// line was summed into an existing one.
+template <class T>
+T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), 0};
+    if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
+        TEFD_RegistroBase& r = *it->second;
+        Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
+        r.SetDecimal(5, linha->Decimal(5));  // the rate of the last line
+        if (linha->Texto(13) == "1") r.SetTexto(13, "1");
+        lado.Credito = &r;
+        lado.CreditoSomado = true;
+        return nullptr;
+    }
+    linha->CamposIgnorados({7});  // the rate per quantity is not combined
+    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    lado.Creditos.emplace(std::move(chave), r);
+    lado.Credito = r;
+    lado.CreditoSomado = false;
+    return r;
+}
+
+// Credit detail (M105, M505) under 'credito'. With 'busca', an existing detail of the credit with the same
+// NAT_BC_CRED and CST takes the line's values; otherwise the line becomes a new detail of the credit.
+// Without a credit the line is dropped. Returns the new record, or null.
+template <class T>
+T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
+                        std::unique_ptr<T> linha) {
+    if (!credito) return nullptr;
+    TChaveM chave{credito, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
+    if (busca)
+        if (auto it = lado.DetalhesCredito.find(chave); it != lado.DetalhesCredito.end()) {
+            TEFD_RegistroBase& r = *it->second;
+            Soma(r, *linha, {4, 5, 6, 7});
+            r.SetDecimal(9, linha->Decimal(9));
+            r.SetTexto(10, linha->Texto(10));
+            return nullptr;
+        }
+    linha->CamposIgnorados({8});  // the total quantity is not combined
+    T* r = u.Anexa(credito, std::move(linha));
+    lado.DetalhesCredito.try_emplace(std::move(chave), r);
+    return r;
+}
+
+// Totals (M200, M600): the first line makes the record, the others are summed field by field into it.
+template <class T>
+T* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::unique_ptr<T> linha) {
+    if (existente) {
+        Soma(*existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        return nullptr;
+    }
+    return u.Anexa(u.MRegM001, std::move(linha));
+}
+
+// Debit by revenue code (M205, M605) under the totals, by NUM_CAMPO and COD_REC.
+template <class T>
+T* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
+    TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
+    if (auto it = lado.Debitos.find(chave); it != lado.Debitos.end()) {
+        Soma(*it->second, *linha, {4});
+        return nullptr;
+    }
+    T* r = u.Anexa(totais, std::move(linha));
+    lado.Debitos.emplace(std::move(chave), r);
+    return r;
+}
+
+// Contribution by code (M210, M610) under the totals, by COD_CONT and rate.
+template <class T>
+T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, linha->Decimal(8)};
+    if (auto it = lado.Contribuicoes.find(chave); it != lado.Contribuicoes.end()) {
+        TEFD_RegistroBase& r = *it->second;
+        Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
+        if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
+        return nullptr;
+    }
+    linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
+    T* r = u.Anexa(totais, std::move(linha));
+    lado.Contribuicoes.emplace(std::move(chave), r);
+    return r;
+}
+
+// Untaxed revenue (M400, M800) under M001, by CST; account and description stay those of the first line.
+template <class T>
+T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, 0};
+    if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
+        Soma(*it->second, *linha, {3});
+        lado.NaoTributada = it->second;
+        lado.NaoTributadaSomada = true;
+        return nullptr;
+    }
+    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    lado.NaoTributadas.emplace(std::move(chave), r);
+    lado.NaoTributada = r;
+    lado.NaoTributadaSomada = false;
+    return r;
+}
+
+// Untaxed revenue detail (M410, M810) under the record of the last untaxed-revenue line. Only when that
+// line was summed into an existing record is an equal NAT_REC searched among its details; without a
+// record the line is dropped.
+template <class T>
+T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+    if (!lado.NaoTributada) return nullptr;
+    TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
+    if (lado.NaoTributadaSomada)
+        if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
+            Soma(*it->second, *linha, {3});
+            return nullptr;
+        }
+    T* r = u.Anexa(lado.NaoTributada, std::move(linha));
+    lado.DetalhesNaoTributada.try_emplace(std::move(chave), r);
+    return r;
+}
+
+// Adjustments (M215, M220, M615, M620): every line is a new record after the totals' children.
+template <class T>
+T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
+    return u.Anexa(totais, std::move(linha));
+}
+
+template <class T, class... A>
+std::unique_ptr<T> LeLinha(TClassUnificaArquivo& u, const TItensLinha& itens, A&&... args) {
+    auto r = u.Novo<T>(std::forward<A>(args)...);
+    r->LeCampos(itens);
+    return r;
+}
+
+template <class T>
+void Guarda(T*& campo, T* novo) {
+    if (novo) campo = novo;
+}
+
+// ---- Readers ---------------------------------------------------------------------------------------
+
+void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM100, AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
+}
+// Searched only when the last M100 line was summed into an existing M100.
+void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    TLadoM& pis = Pis();
+    Guarda(u.MRegM105,
+           AplicaDetalheCredito(u, pis, pis.Credito, pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
+}
+void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
+}
+// Always searched among the details of the current M500.
+void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    TLadoM& cofins = Cofins();
+    Guarda(u.MRegM505, AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
+}
+
+void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM200, AplicaTotais(u, u.MRegM200, LeLinha<TEFD_Registro_M200>(u, itens)));
+}
+void LeM205(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM200, "M205", "M200");
+    Guarda(u.MRegM205, AplicaDebito(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M205>(u, itens)));
+}
+void LeM600(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM600, AplicaTotais(u, u.MRegM600, LeLinha<TEFD_Registro_M600>(u, itens)));
+}
+void LeM605(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM600, "M605", "M600");
+    Guarda(u.MRegM605, AplicaDebito(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M605>(u, itens)));
+}
+
+void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM200, "M210", "M200");
+    Guarda(u.MRegM210,
+           AplicaContribuicao(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
+}
+void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM200, "M215", "M200");
+    Guarda(u.MRegM215, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M215>(u, itens)));
+}
+void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM200, "M220", "M200");
+    Guarda(u.MRegM220, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M220>(u, itens)));
+}
+void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
+}
+void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM410, AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
+}
+void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM600, "M610", "M600");
+    Guarda(u.MRegM610,
+           AplicaContribuicao(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
+}
+void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM600, "M615", "M600");
+    Guarda(u.MRegM615, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M615>(u, itens)));
+}
+void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    u.ExigePaiNaExecucao(u.MRegM600, "M620", "M600");
+    Guarda(u.MRegM620, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M620>(u, itens)));
+}
+void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
+}
+void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
+    Guarda(u.MRegM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+}
+
+constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresCreditos[] = {{"M100", LeM100}, {"M105", LeM105}};
+constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresTotais[] = {
+    {"M200", LeM200}, {"M205", LeM205}, {"M600", LeM600}, {"M605", LeM605}};
+constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresDetalhes[] = {
+    {"M210", LeM210}, {"M215", LeM215}, {"M220", LeM220}, {"M400", LeM400}, {"M410", LeM410}, {"M500", LeM500},
+    {"M505", LeM505}, {"M610", LeM610}, {"M615", LeM615}, {"M620", LeM620}, {"M800", LeM800}, {"M810", LeM810}};
+}  // namespace
+
 void TClassUnificaArquivo::UnificaBlocoM() {
+    TEstadoM estado;
+    TEstadoAtivo ativo(estado);
+    MRegM200 = nullptr;
+    MRegM600 = nullptr;
     MRegM001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_M001>());
+    PercorreArquivos(LeitoresCreditos);
+    PercorreArquivos(LeitoresTotais);
+    PercorreArquivos(LeitoresDetalhes);
+    // M100, M200, M400, M500, M600, M800; the sort is stable, so each kind keeps its order of creation.
+    if (MRegM001->QuantidadeFilhos() > 0) MRegM001->Itens().Sort();
     MRegM001->DefineIndMovPorFilhos();
 }
