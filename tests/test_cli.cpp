@@ -126,6 +126,7 @@ TEST(Comando, SameOutputWhateverTheMachineLocale) {
     ASSERT_EQ(r1.Saida, 0);
     ASSERT_EQ(r2.Saida, 0);
     EXPECT_EQ(apoio::LeBytes(p / "a.txt"), apoio::LeBytes(p / "b.txt"));
+    EXPECT_NE(apoio::LeBytes(p / "a.txt").find("|0900|2500,00|"), std::string::npos);
 }
 
 }  // namespace
