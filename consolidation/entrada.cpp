@@ -53,7 +53,11 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
     std::unique_ptr<std::FILE, TFecha> f(std::fopen(caminho.c_str(), "rb"));
     if (!f) FalhaAbertura(caminho, errno);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) a.Conteudo.reserve(static_cast<std::size_t>(st.st_size));
+    // The lines are views into Conteudo, so its bytes must never sit in the string's inline buffer, which
+    // moves with the struct: a file of a few bytes would leave the views pointing at the moved-from object.
+    std::size_t reserva = 64;
+    if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > reserva) reserva = static_cast<std::size_t>(st.st_size);
+    a.Conteudo.reserve(reserva);
     char buf[1 << 16];
     for (;;) {
         std::size_t lidos = std::fread(buf, 1, sizeof buf, f.get());
