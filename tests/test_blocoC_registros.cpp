@@ -82,6 +82,14 @@ TEST(BlocoCRegistros, SimpleRecordsAreWrittenAsRead) {
     }
 }
 
+TEST(BlocoCRegistros, SimpleRecordsReadingErrors) {
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }), "List index out of bounds (6)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }), "'123,4,5' is not a valid floating point value");
+}
+
 TEST(BlocoCRegistros, C111HasItsOwnKindWithCodeC111AndC010AnswersUpperCaseNames) {
     auto c111 = Le<TEFD_Registro_C111PisCofins>("|C111|P|1|");
     EXPECT_EQ(c111->Reg(), rgEFDC111PisCofins);

@@ -120,6 +120,22 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
     }
 }
 
+// The first field decides: one character is the vehicle record, anything else (empty included) the
+// consolidation by CFOP, whose CFOP must then have four characters when written.
+TEST(BlocoCUnifica, C175RecordChosenByTheLengthOfItsFirstField) {
+    apoio::TPastaTemporaria pasta;
+    const std::string matriz = pasta.Grava(
+        "matriz.txt", Concatena(apoio::CabecalhoMatriz(),
+                                {C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|", "|C175||1,2|x|01|0|0|||0|01|0|0|||0|||"}));
+    EXPECT_EQ(BlocoC(apoio::Consolida(matriz)),
+              (Linhas{"|C001|0|", C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|",
+                      "|C175||1,20|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|||", "|C990|6|"}));
+    const std::string duas = pasta.Grava(
+        "duas.txt", Concatena(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|12|1|0|01|0|0|||0|01|0|0|||0|||"}));
+    EXPECT_EQ(Erro([&] { apoio::Consolida(duas); }),
+              duas + ", linha 7: Registro C175, campo 2 (CFOP): O string \"12\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
+}
+
 // A child line needs its parent earlier in its own file; the last parent of an earlier file does not do.
 TEST(BlocoCUnifica, ChildWithoutItsParentInTheSameFileStopsTheConsolidation) {
     struct Caso { Linhas filial; int linha; std::string codigo, pai; };
