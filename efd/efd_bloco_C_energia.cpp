@@ -1,0 +1,98 @@
+#include "efd/efd_bloco_C.h"
+
+#include <cctype>
+#include <string>
+
+using namespace OpcaoCampo;
+
+namespace {
+const TTEfd_RegistrosArray FilhosC500 = {rgEFDC501, rgEFDC505, rgEFDC510, rgEFDC590};
+// The fields of the PisCofins layout, fields 2 to 15.
+constexpr TDefCampo CamposC500[] = {
+    CampoString("COD_PART", 60),
+    CampoStringFixo("COD_MOD", 2),
+    CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
+    CampoString("SER", 4),
+    CampoString("SUB", 3, NaoLido),
+    CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
+    CampoData("DT_DOC"),
+    CampoData("DT_E_S", VazioSemValor),
+    CampoDecimal("VL_DOC", 0, 2),
+    CampoDecimal("VL_ICMS", 0, 2),
+    CampoString("COD_INF", 6, NaoLido),
+    CampoDecimal("VL_PIS", 0, 2),
+    CampoDecimal("VL_COFINS", 0, 2),
+    CampoString("CHV_DOCe", 44, ItemOpcional),
+};
+// The names list: the Fiscal layout's.
+constexpr const char* NomesC500[] = {
+    "IND_OPER", "IND_EMIT", "COD_PART",  "COD_MOD",       "COD_SIT",    "SER",           "SUB",
+    "COD_CONS", "NUM_DOC",  "DT_DOC",    "DT_E_S",        "VL_DOC",     "VL_DESC",       "VL_FORN",
+    "VL_SERV_NT", "VL_TERC", "VL_DA",    "VL_BC_ICMS",    "VL_ICMS",    "VL_BC_ICMS_ST", "VL_ICMS_ST",
+    "COD_INF",  "VL_PIS",   "VL_COFINS", "TP_LIGACAO",    "COD_GRUPO_TENSAO"};
+const TDescritorRegistro DescritorC500{rgEFDC500, CamposC500, &FilhosC500, NomesC500};
+constexpr int UltimoCampoAntesDaChave = 14;
+constexpr int CampoChave = 15;
+
+// Names of the Fiscal layout this system never fills: texts answer empty, amounts 0.
+constexpr const char* TextosSoFiscal[] = {"IND_OPER", "IND_EMIT", "COD_CONS", "TP_LIGACAO", "COD_GRUPO_TENSAO"};
+constexpr const char* ValoresSoFiscal[] = {"VL_DESC", "VL_FORN", "VL_SERV_NT", "VL_TERC", "VL_DA",
+                                           "VL_BC_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"};
+
+constexpr TDefCampo CamposC501[] = {
+    CampoStringFixo("CST_PIS", 2),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoStringFixo("NAT_BC_CRED", 2),
+    CampoDecimal("VL_BC_PIS", 0, 2),
+    CampoDecimal("ALIQ_PIS", 8, 4),
+    CampoDecimal("VL_PIS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC501{rgEFDC501, CamposC501, &NenhumTipoRegistro};
+
+constexpr TDefCampo CamposC505[] = {
+    CampoStringFixo("CST_COFINS", 2),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoStringFixo("NAT_BC_CRED", 2),
+    CampoDecimal("VL_BC_COFINS", 0, 2),
+    CampoDecimal("ALIQ_COFINS", 8, 4),
+    CampoDecimal("VL_COFINS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC505{rgEFDC505, CamposC505, &NenhumTipoRegistro};
+}  // namespace
+
+TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout)
+    : TEFD_RegistroBase(DescritorC500), MTipoArquivo(TipoArquivo) {
+    SetVersaoLeiaute(pVersaoLayout);
+    SetSub("0");
+}
+
+void TEFD_Registro_C500::LeCampos(const TItensLinha& VFItens) {
+    TEFD_RegistroBase::LeCampos(VFItens);
+    // The PisCofins layout has no series subdivision of its own: always "0".
+    SetSub("0");
+}
+
+void TEFD_Registro_C500::GeraCampos(TEFD_LineBuilder& b) {
+    for (int n = 2; n <= UltimoCampoAntesDaChave; ++n) EscreveCampo(b, n);
+    if (VersaoLeiaute() >= 6) EscreveCampo(b, CampoChave);
+}
+
+TVariante TEFD_Registro_C500::ReadCampoEspecial(std::string_view VFNomeCampo) const {
+    std::string nome(VFNomeCampo);
+    for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (int n = 2; n <= UltimoCampo(); ++n) {
+        std::string proprio = DefCampo(n).Nome;
+        for (char& c : proprio) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (proprio == nome) return Valor(n);
+    }
+    for (const char* t : TextosSoFiscal)
+        if (nome == t) return std::string();
+    for (const char* v : ValoresSoFiscal)
+        if (nome == v) return 0.0;
+    return {};
+}
+
+TEFD_Registro_C501::TEFD_Registro_C501() : TEFD_RegistroBase(DescritorC501) {}
+TEFD_Registro_C505::TEFD_Registro_C505() : TEFD_RegistroBase(DescritorC505) {}

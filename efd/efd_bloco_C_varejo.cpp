@@ -1,0 +1,212 @@
+#include "efd/efd_bloco_C.h"
+
+using namespace OpcaoCampo;
+
+namespace {
+// A decimal kept from the input but always written as an empty field.
+constexpr TDefCampo CampoDecimalVazio(const char* nome) {
+    TDefCampo c = CampoDecimal(nome, 0, 0);
+    c.Escrita = TEscrita::Vazio;
+    return c;
+}
+
+const TTEfd_RegistrosArray FilhosC380 = {rgEFDC381, rgEFDC385};
+constexpr TDefCampo CamposC380[] = {
+    CampoStringFixo("COD_MOD", 2),
+    CampoData("DT_DOC_INI"),
+    CampoData("DT_DOC_FIN"),
+    CampoInteiro("NUM_DOC_INI", TEscrita::Inteiro, 6, VazioSemValor),
+    CampoInteiro("NUM_DOC_FIN", TEscrita::Inteiro, 6, VazioSemValor),
+    CampoDecimal("VL_DOC", 0, 2),
+    CampoDecimal("VL_DOC_CANC", 0, 2),
+};
+const TDescritorRegistro DescritorC380{rgEFDC380, CamposC380, &FilhosC380};
+
+constexpr TDefCampo CamposC381[] = {
+    CampoStringFixo("CST_PIS", 2),
+    CampoString("COD_ITEM", 60),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_PIS", 0, 2),
+    CampoDecimal("ALIQ_PIS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_PIS"),
+    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("VL_PIS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC381{rgEFDC381, CamposC381, &NenhumTipoRegistro};
+
+constexpr TDefCampo CamposC385[] = {
+    CampoStringFixo("CST_COFINS", 2),
+    CampoString("COD_ITEM", 60),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_COFINS", 0, 2),
+    CampoDecimal("ALIQ_COFINS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_COFINS"),
+    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("VL_COFINS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC385{rgEFDC385, CamposC385, &NenhumTipoRegistro};
+
+const TTEfd_RegistrosArray FilhosC400 = {rgEFDC405, rgEFDC490};
+constexpr TDefCampo CamposC400[] = {
+    CampoStringFixo("COD_MOD", 2),
+    CampoString("ECF_MOD", 20),
+    CampoString("ECF_FAB", 21),
+    CampoInteiro("ECF_CX", TEscrita::Inteiro, 3),
+};
+const TDescritorRegistro DescritorC400{rgEFDC400, CamposC400, &FilhosC400};
+
+const TTEfd_RegistrosArray FilhosC405 = {rgEFDC410, rgEFDC420, rgEFDC460, rgEFDC481, rgEFDC485, rgEFDC490};
+constexpr TDefCampo CamposC405[] = {
+    CampoData("DT_DOC", VazioZero),
+    CampoInteiro("CRO", TEscrita::Inteiro, 3),
+    CampoInteiro("CRZ", TEscrita::Inteiro, 6),
+    CampoInteiro("NUM_COO_FIN", TEscrita::Inteiro, 6),
+    CampoDecimal("GT_FIN", 0, 2),
+    CampoDecimal("VL_BRT", 0, 2),
+};
+const TDescritorRegistro DescritorC405{rgEFDC405, CamposC405, &FilhosC405};
+
+constexpr TDefCampo CamposC481[] = {
+    CampoStringFixo("CST_PIS", 2),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_PIS", 0, 2),
+    CampoDecimal("ALIQ_PIS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_PIS"),
+    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("VL_PIS", 0, 2),
+    CampoString("COD_ITEM", 60),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC481{rgEFDC481, CamposC481, &NenhumTipoRegistro};
+
+constexpr TDefCampo CamposC485[] = {
+    CampoStringFixo("CST_COFINS", 2),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_COFINS", 0, 2),
+    CampoDecimal("ALIQ_COFINS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_COFINS"),
+    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("VL_COFINS", 0, 2),
+    CampoString("COD_ITEM", 60),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC485{rgEFDC485, CamposC485, &NenhumTipoRegistro};
+
+const TTEfd_RegistrosArray FilhosC490 = {rgEFDC491, rgEFDC495};
+constexpr TDefCampo CamposC490[] = {
+    CampoData("DT_DOC_INI", VazioZero),
+    CampoData("DT_DOC_FIN", VazioZero),
+    CampoStringFixo("COD_MOD", 2),
+};
+const TDescritorRegistro DescritorC490{rgEFDC490, CamposC490, &FilhosC490};
+
+constexpr TDefCampo CamposC491[] = {
+    CampoString("COD_ITEM", 60),
+    CampoStringFixo("CST_PIS", 2),
+    CampoStringFixo("CFOP", 4),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_PIS", 0, 2),
+    CampoDecimal("ALIQ_PIS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_PIS"),
+    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("VL_PIS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC491{rgEFDC491, CamposC491, &NenhumTipoRegistro};
+
+constexpr TDefCampo CamposC495[] = {
+    CampoString("COD_ITEM", 60),
+    CampoStringFixo("CST_COFINS", 2),
+    CampoStringFixo("CFOP", 4),
+    CampoDecimal("VL_ITEM", 0, 2),
+    CampoDecimal("VL_BC_COFINS", 0, 2),
+    CampoDecimal("ALIQ_COFINS", 8, 4),
+    CampoDecimalVazio("QUANT_BC_COFINS"),
+    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("VL_COFINS", 0, 2),
+    CampoString("COD_CTA", 255),
+};
+const TDescritorRegistro DescritorC495{rgEFDC495, CamposC495, &NenhumTipoRegistro};
+
+// The first child of kind T for which 'igual' holds, or null.
+template <class T, class F>
+T* PrimeiroFilhoIgual(const TEFD_RegistroBase& pai, TEFD_TipoRegistro tipo, F&& igual) {
+    if (const TEFD_ColecaoRegistros* itens = pai.ItensSeExistem())
+        for (auto* r : *itens)
+            if (r->Reg() == tipo && igual(*static_cast<T*>(r))) return static_cast<T*>(r);
+    return nullptr;
+}
+}  // namespace
+
+TEFD_Registro_C380::TEFD_Registro_C380() : TEFD_RegistroBase(DescritorC380) {}
+TEFD_Registro_C381::TEFD_Registro_C381() : TEFD_RegistroBase(DescritorC381) {}
+TEFD_Registro_C385::TEFD_Registro_C385() : TEFD_RegistroBase(DescritorC385) {}
+TEFD_Registro_C400::TEFD_Registro_C400() : TEFD_RegistroBase(DescritorC400) {}
+TEFD_Registro_C405::TEFD_Registro_C405() : TEFD_RegistroBase(DescritorC405) {}
+TEFD_Registro_C481::TEFD_Registro_C481() : TEFD_RegistroBase(DescritorC481) {}
+TEFD_Registro_C485::TEFD_Registro_C485() : TEFD_RegistroBase(DescritorC485) {}
+TEFD_Registro_C490PisCofins::TEFD_Registro_C490PisCofins() : TEFD_RegistroBase(DescritorC490) {}
+TEFD_Registro_C491::TEFD_Registro_C491() : TEFD_RegistroBase(DescritorC491) {}
+TEFD_Registro_C495::TEFD_Registro_C495() : TEFD_RegistroBase(DescritorC495) {}
+
+// Key: situation, rates, account and item (texts compared exactly, rates as held). The quantities are
+// not summed.
+bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
+    if (!VFRegistro) return false;
+    if (VFRegistro->Reg() == rgEFDC481) {
+        const auto& n = *static_cast<const TEFD_Registro_C481*>(VFRegistro);
+        auto* e = PrimeiroFilhoIgual<TEFD_Registro_C481>(*this, rgEFDC481, [&](const TEFD_Registro_C481& f) {
+            return f.CstPis() == n.CstPis() && f.AliqPis() == n.AliqPis() && f.AliqPisQuant() == n.AliqPisQuant() &&
+                   f.CodCta() == n.CodCta() && f.CodItem() == n.CodItem();
+        });
+        if (!e) return false;
+        e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        e->SetVlPis(e->VlPis() + n.VlPis());
+        e->SetVlItem(e->VlItem() + n.VlItem());
+        return true;
+    }
+    if (VFRegistro->Reg() == rgEFDC485) {
+        const auto& n = *static_cast<const TEFD_Registro_C485*>(VFRegistro);
+        auto* e = PrimeiroFilhoIgual<TEFD_Registro_C485>(*this, rgEFDC485, [&](const TEFD_Registro_C485& f) {
+            return f.CstCofins() == n.CstCofins() && f.AliqCofins() == n.AliqCofins() &&
+                   f.AliqCofinsQuant() == n.AliqCofinsQuant() && f.CodCta() == n.CodCta() && f.CodItem() == n.CodItem();
+        });
+        if (!e) return false;
+        e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        e->SetVlCofins(e->VlCofins() + n.VlCofins());
+        e->SetVlItem(e->VlItem() + n.VlItem());
+        return true;
+    }
+    return false;
+}
+
+// Key as C405's plus the CFOP; the item value is not summed here.
+bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
+    if (!VFRegistro) return false;
+    if (VFRegistro->Reg() == rgEFDC491) {
+        const auto& n = *static_cast<const TEFD_Registro_C491*>(VFRegistro);
+        auto* e = PrimeiroFilhoIgual<TEFD_Registro_C491>(*this, rgEFDC491, [&](const TEFD_Registro_C491& f) {
+            return f.CstPis() == n.CstPis() && f.AliqPis() == n.AliqPis() && f.AliqPisQuant() == n.AliqPisQuant() &&
+                   f.CodCta() == n.CodCta() && f.Cfop() == n.Cfop() && f.CodItem() == n.CodItem();
+        });
+        if (!e) return false;
+        e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        e->SetVlPis(e->VlPis() + n.VlPis());
+        return true;
+    }
+    if (VFRegistro->Reg() == rgEFDC495) {
+        const auto& n = *static_cast<const TEFD_Registro_C495*>(VFRegistro);
+        auto* e = PrimeiroFilhoIgual<TEFD_Registro_C495>(*this, rgEFDC495, [&](const TEFD_Registro_C495& f) {
+            return f.CstCofins() == n.CstCofins() && f.AliqCofins() == n.AliqCofins() &&
+                   f.AliqCofinsQuant() == n.AliqCofinsQuant() && f.CodCta() == n.CodCta() && f.Cfop() == n.Cfop() &&
+                   f.CodItem() == n.CodItem();
+        });
+        if (!e) return false;
+        e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        e->SetVlCofins(e->VlCofins() + n.VlCofins());
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,352 @@
+// Block C records read from one input line and rendered to one output line: the goods documents.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "efd/efd_bloco_C.h"
+#include "util/configuracao_regional.h"
+
+namespace {
+
+// "|a|b|...|" from the fields, field 1 first.
+std::string Linha(const std::vector<std::string>& campos) {
+    std::string l = "|";
+    for (const auto& c : campos) l += c + "|";
+    return l;
+}
+
+// The fields with some of them replaced (key = field number, 1 = the code).
+std::vector<std::string> Com(std::vector<std::string> campos, const std::map<int, std::string>& trocas) {
+    for (const auto& [n, v] : trocas) campos[static_cast<std::size_t>(n - 1)] = v;
+    return campos;
+}
+
+template <class T, class... A>
+std::unique_ptr<T> Le(const std::string& linha, A&&... args) {
+    auto r = std::make_unique<T>(std::forward<A>(args)...);
+    const TItensLinha itens(linha);
+    r->LeCampos(itens);
+    return r;
+}
+
+template <class F>
+std::string Erro(F&& f) {
+    try {
+        f();
+    } catch (const EVaranex& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// Field n of a rendered line (1 = the code).
+std::string Campo(const std::string& linha, int n) {
+    std::size_t inicio = 1;
+    for (int i = 1; i < n; ++i) inicio = linha.find('|', inicio) + 1;
+    return linha.substr(inicio, linha.find('|', inicio) - inicio);
+}
+
+const std::string Chave(44, '3');
+
+const std::vector<std::string> C100Base = {
+    "C100", "0", "1", "PART01", "55", "00", "1", "123", Chave, "05012024", "06012024", "1000,00", "0", "0",
+    "0", "1000,00", "9", "0", "0", "0", "0", "0", "0", "0", "0", "6,50", "30,00", "0", "0"};
+
+const std::vector<std::string> C170Base = {
+    "C170", "1", "ITEM01", "DESCRICAO", "2", "UN", "100,00", "0", "0", "000", "5102", "", "0", "18", "0",
+    "0", "0", "0", "0", "", "", "0", "0", "0", "01", "100,00", "1,65", "", "", "1,65", "01", "100,00",
+    "7,6", "", "", "7,60", "1.1.01"};
+
+// ---- C010, C110, C111, C120 -----------------------------------------------------------------------
+
+TEST(BlocoCRegistros, SimpleRecordsAreWrittenAsRead) {
+    struct Caso {
+        std::function<std::unique_ptr<TEFD_RegistroBase>(const std::string&)> cria;
+        std::string entrada, saida;
+    };
+    const std::vector<Caso> casos = {
+        {[](auto& l) { return Le<TEFD_Registro_C010>(l); }, "|C010|11222333000181|2|", "|C010|11222333000181|2|"},
+        {[](auto& l) { return Le<TEFD_Registro_C110>(l); }, "|C110|INF01|TEXTO LIVRE|", "|C110|INF01|TEXTO LIVRE|"},
+        {[](auto& l) { return Le<TEFD_Registro_C111PisCofins>(l); }, "|C111|PROC123|1|", "|C111|PROC123|1|"},
+        {[](auto& l) { return Le<TEFD_Registro_C120>(l); }, "|C120|0|DI123|1.234,5|6|ACD|",
+         "|C120|0|DI123|1234,50|6,00|ACD|"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        EXPECT_EQ(c.cria(c.entrada)->TextoLinha(), c.saida);
+    }
+}
+
+TEST(BlocoCRegistros, SimpleRecordsReadingErrors) {
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }), "List index out of bounds (6)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }), "'123,4,5' is not a valid floating point value");
+}
+
+TEST(BlocoCRegistros, C111HasItsOwnKindWithCodeC111AndC010AnswersUpperCaseNames) {
+    auto c111 = Le<TEFD_Registro_C111PisCofins>("|C111|P|1|");
+    EXPECT_EQ(c111->Reg(), rgEFDC111PisCofins);
+    EXPECT_EQ(c111->Codigo(), "C111");
+    auto c010 = Le<TEFD_Registro_C010>("|C010|11222333000181|2|");
+    EXPECT_EQ(std::get<std::string>(c010->ReadCampoEspecial("CNPJ")), "11222333000181");
+    EXPECT_EQ(std::get<std::string>(c010->ReadCampoEspecial("ind_escri")), "2");
+    EXPECT_EQ(c010->NomeCampo(2), "Cnpj");
+}
+
+// ---- C100 -----------------------------------------------------------------------------------------
+
+TEST(BlocoCRegistros, C100RegularDocumentKeepsEveryField) {
+    auto r = Le<TEFD_Registro_C100>(Linha(C100Base), TTipoArquivo::PisCofins);
+    EXPECT_EQ(r->TextoLinha(), "|C100|0|1|PART01|55|00|1|123|" + Chave +
+                                   "|05012024|06012024|1000,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|0,00|0,00|0,00|"
+                                   "0,00|0,00|6,50|30,00|0,00|0,00|");
+    EXPECT_EQ(r->TipoArquivo(), TTipoArquivo::PisCofins);
+}
+
+TEST(BlocoCRegistros, C100CancelledDeniedOrUnusedKeepsOnlyItsIdentification) {
+    const std::string esperado = "|C100|0|1||55|%s|1|123|" + Chave + "|" + std::string(20, '|');
+    for (const std::string situacao : {"02", "03", "04", "05"}) {
+        SCOPED_TRACE(situacao);
+        auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, situacao}})), TTipoArquivo::PisCofins);
+        std::string e = esperado;
+        e.replace(e.find("%s"), 2, situacao);
+        EXPECT_EQ(r->TextoLinha(), e);
+        std::vector<std::int32_t> ignorados;
+        for (int n = 10; n <= 29; ++n) ignorados.push_back(n);
+        EXPECT_EQ(r->Ignorados(), ignorados);
+        EXPECT_EQ(r->CodPart(), "");
+    }
+    // Such a line may end after CHV_NFE, and its other items are not even looked at.
+    auto curta = Le<TEFD_Registro_C100>("|C100|0|1|PART|55|02|1|123|" + Chave + "|", TTipoArquivo::PisCofins);
+    EXPECT_EQ(curta->TextoLinha(), "|C100|0|1||55|02|1|123|" + Chave + "|" + std::string(20, '|'));
+    auto lixo = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, "04"}, {10, "x"}, {12, "y"}})), TTipoArquivo::PisCofins);
+    EXPECT_EQ(Campo(lixo->TextoLinha(), 12), "");
+    // Situations 1 and 6 are regular documents.
+    for (const std::string situacao : {"01", "06"}) {
+        auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, situacao}})), TTipoArquivo::PisCofins);
+        EXPECT_EQ(Campo(r->TextoLinha(), 4), "PART01");
+        EXPECT_TRUE(r->Ignorados().empty());
+    }
+}
+
+TEST(BlocoCRegistros, C100EmptyDatesAreWrittenEmptyAndThousandsSeparatorIsRemoved) {
+    auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{10, ""}, {11, ""}, {12, "1.234,56"}})), TTipoArquivo::PisCofins);
+    const std::string l = r->TextoLinha();
+    EXPECT_EQ(Campo(l, 10), "");
+    EXPECT_EQ(Campo(l, 11), "");
+    EXPECT_EQ(Campo(l, 12), "1234,56");
+}
+
+TEST(BlocoCRegistros, C100VlMercIsRoundedScientificallyBeforeWriting) {
+    struct Caso { std::string entrada, vlMerc; };
+    const Caso casos[] = {{"1,005", "1,01"}, {"2,675", "2,68"}, {"-2,675", "-2,68"}, {"2,674", "2,67"}};
+    for (const auto& c : casos) {
+        auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{16, c.entrada}, {12, c.entrada}})), TTipoArquivo::PisCofins);
+        const std::string l = r->TextoLinha();
+        EXPECT_EQ(Campo(l, 16), c.vlMerc) << c.entrada;
+        // VL_DOC has no such rounding: the writer alone rounds 1.005 down.
+        if (c.entrada == "1,005") {
+            EXPECT_EQ(Campo(l, 12), "1,00");
+        }
+    }
+}
+
+TEST(BlocoCRegistros, C100ReadingErrors) {
+    struct Caso { std::string linha, mensagem; };
+    const std::vector<Caso> casos = {
+        {Linha(Com(C100Base, {{6, ""}})), "'' is not a valid integer value"},
+        {Linha(Com(C100Base, {{6, "x"}})), "'x' is not a valid integer value"},
+        {Linha(Com(C100Base, {{8, ""}})), "'' is not a valid integer value"},
+        {Linha(Com(C100Base, {{8, "12a"}})), "'12a' is not a valid integer value"},
+        {Linha(Com(C100Base, {{10, "32012024"}})), "'32/01/2024' is not a valid date"},
+        {Linha(Com(C100Base, {{11, "0101"}})), "'01/01/' is not a valid date"},
+        {Linha(Com(C100Base, {{12, "1,2,3"}})), "'1,2,3' is not a valid floating point value"},
+        {Linha(Com(C100Base, {{29, "abc"}})), "'abc' is not a valid floating point value"},
+        {"|C100|0|1|PART|55|00|1|123|" + Chave + "|", "List index out of bounds (10)"},
+        {"|C100|0|1|PART|55|02|1|123|", "List index out of bounds (9)"},
+        {Linha(std::vector<std::string>(C100Base.begin(), C100Base.end() - 1)), "List index out of bounds (29)"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Erro([&] { Le<TEFD_Registro_C100>(c.linha, TTipoArquivo::PisCofins); }), c.mensagem) << c.linha;
+}
+
+TEST(BlocoCRegistros, C100RenderingErrorsNameRecordFieldAndName) {
+    struct Caso { std::map<int, std::string> trocas; std::string mensagem; };
+    const std::vector<Caso> casos = {
+        {{{7, "ABCD"}}, "Registro C100, campo 7 (SER): O string \"ABCD\" ultrapassou o limite de 3 caracteres."},
+        {{{9, "123"}},
+         "Registro C100, campo 9 (CHV_NFE): O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 44 caracteres."},
+        {{{8, "1234567890"}},
+         "Registro C100, campo 8 (NUM_DOC): O string \"1234567890\" ultrapassou o limite de 9 caracteres."},
+        {{{4, std::string(61, 'P')}},
+         "Registro C100, campo 4 (COD_PART): O string \"" + std::string(61, 'P') + "\" ultrapassou o limite de 60 caracteres."},
+    };
+    for (const auto& c : casos) {
+        auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, c.trocas)), TTipoArquivo::PisCofins);
+        EXPECT_EQ(Erro([&] { r->TextoLinha(); }), c.mensagem);
+    }
+}
+
+// ---- C170 -----------------------------------------------------------------------------------------
+
+// A C170 read from the line under a C100 of the given situation; returns its rendered line.
+std::string C170SobC100(const std::string& codSit, const std::map<int, std::string>& trocas) {
+    TArvore<TEFD_Registro_C100> c100(
+        Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, codSit}})), TTipoArquivo::PisCofins).release());
+    auto c170 = Le<TEFD_Registro_C170>(Linha(Com(C170Base, trocas)), TTipoArquivo::PisCofins, 6);
+    c100->Itens().Add(c170.get());
+    return c170.release()->TextoLinha();
+}
+
+TEST(BlocoCRegistros, C170RegularItem) {
+    EXPECT_EQ(C170SobC100("00", {}),
+              "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
+              "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|");
+}
+
+TEST(BlocoCRegistros, C170QuantityFollowsTheSituationOfItsParentInvoice) {
+    struct Caso { std::string codSit, qtd, escrito; };
+    const Caso casos[] = {
+        {"06", "0", "0,00000"},  {"07", "0", "0,00000"},  {"06", "-1", "-1,00000"},
+        {"00", "0", ""},         {"00", "-1", ""},        {"01", "0", ""},
+        {"00", "2,5", "2,50000"}, {"08", "0,000001", "0,00000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Campo(C170SobC100(c.codSit, {{5, c.qtd}}), 5), c.escrito) << c.codSit << " " << c.qtd;
+    // Without a parent only the value decides.
+    auto solto = Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{5, "0"}})), TTipoArquivo::PisCofins, 6);
+    EXPECT_EQ(Campo(solto->TextoLinha(), 5), "");
+}
+
+TEST(BlocoCRegistros, C170ZeroRateIsWrittenOnlyForSituation05) {
+    struct Caso { std::string aliquota, cst, escrito; };
+    const Caso casos[] = {
+        {"0", "05", "0,0000"}, {"0", "01", ""}, {"0", "", ""}, {"0", "50", ""},
+        {"1,65", "01", "1,6500"}, {"0,5", "", "0,5000"},
+    };
+    for (const auto& c : casos) {
+        const std::string pis = C170SobC100("00", {{27, c.aliquota}, {25, c.cst}});
+        EXPECT_EQ(Campo(pis, 27), c.escrito) << "PIS " << c.aliquota << " " << c.cst;
+        const std::string cofins = C170SobC100("00", {{33, c.aliquota}, {31, c.cst}});
+        EXPECT_EQ(Campo(cofins, 33), c.escrito) << "COFINS " << c.aliquota << " " << c.cst;
+    }
+    // Each rate follows its own situation code.
+    const std::string l = C170SobC100("00", {{25, "05"}, {27, "0"}, {31, "06"}, {33, "0"}});
+    EXPECT_EQ(Campo(l, 27), "0,0000");
+    EXPECT_EQ(Campo(l, 33), "");
+}
+
+TEST(BlocoCRegistros, C170QuantityBasesAreKeptButWrittenEmpty) {
+    const std::string l = C170SobC100("00", {{28, "10,000"}, {29, "0,8600"}, {34, "10,000"}, {35, "3,9600"}});
+    for (int n : {28, 29, 34, 35}) EXPECT_EQ(Campo(l, n), "") << n;
+    auto r = Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{28, "10,000"}})), TTipoArquivo::PisCofins, 6);
+    EXPECT_DOUBLE_EQ(r->QuantBcPis(), 10.0);
+    // They are still read as decimals.
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{34, "1,0,0"}})), TTipoArquivo::PisCofins, 6); }),
+              "'1,0,0' is not a valid floating point value");
+}
+
+TEST(BlocoCRegistros, C170NamesAndSpecialFields) {
+    auto r = Le<TEFD_Registro_C170>(Linha(C170Base), TTipoArquivo::PisCofins, 5);
+    EXPECT_EQ(r->VersaoLeiaute(), 5);
+    EXPECT_EQ(r->Descritor().QuantidadeNomes(), 37);
+    EXPECT_EQ(r->NomeCampo(38), "VL_ABAT_NT");
+    EXPECT_EQ(std::get<std::string>(r->ReadCampoEspecial("cod_item")), "ITEM01");
+    EXPECT_DOUBLE_EQ(std::get<double>(r->ReadCampoEspecial("FAT_CONV")), 0.0);
+    EXPECT_DOUBLE_EQ(std::get<double>(r->ReadCampoEspecial("VL_ABAT_NT")), 0.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(r->ReadCampoEspecial("NAO_EXISTE")));
+    // Written up to COD_CTA: 37 fields.
+    const std::string l = C170SobC100("00", {});
+    EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 38);
+}
+
+TEST(BlocoCRegistros, C170ReadingAndRenderingErrors) {
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{2, ""}})), TTipoArquivo::PisCofins, 6); }),
+              "'' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{7, "1O"}})), TTipoArquivo::PisCofins, 6); }),
+              "'1O' is not a valid floating point value");
+    EXPECT_EQ(Erro([] {
+                  Le<TEFD_Registro_C170>(Linha(std::vector<std::string>(C170Base.begin(), C170Base.end() - 1)),
+                                         TTipoArquivo::PisCofins, 6);
+              }),
+              "List index out of bounds (37)");
+    struct Caso { std::map<int, std::string> trocas; std::string mensagem; };
+    const std::vector<Caso> casos = {
+        {{{2, "1000"}}, "Registro C170, campo 2 (NUM_ITEM): O string \"1000\" ultrapassou o limite de 3 caracteres."},
+        {{{12, "NATUREZA123"}},
+         "Registro C170, campo 12 (COD_NAT): O string \"NATUREZA123\" ultrapassou o limite de 10 caracteres."},
+        {{{14, "1000,5"}}, "Registro C170, campo 14 (ALIQ_ICMS): O string \"1000,50\" ultrapassou o limite de 6 caracteres."},
+    };
+    for (const auto& c : casos) EXPECT_EQ(Erro([&] { C170SobC100("00", c.trocas); }), c.mensagem);
+}
+
+// ---- C175 -----------------------------------------------------------------------------------------
+
+const std::vector<std::string> C175Base = {"C175", "5102", "2,675", "abc", "01", "100,00", "1,65", "10", "2",
+                                           "1,65", "01", "100,00", "7,6", "10", "2", "7,60", "1.1", "INFO"};
+
+TEST(BlocoCRegistros, C175ConsolidationByCfopIsLenientAndRoundsVlOpr) {
+    auto r = Le<TEFD_Registro_C175PisCofins>(Linha(C175Base));
+    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1|INFO|");
+    struct Caso { std::string entrada, escrito; bool soVlOpr; };
+    const Caso casos[] = {
+        {"abc", "0,00", false}, {"", "0,00", false},
+        {"1.234,56", "0,00", false},  // the thousands separator is not removed first
+        {"1234,56", "1234,56", false}, {"1,005", "1,01", true}, {"-2,675", "-2,68", true},
+    };
+    for (const auto& c : casos) {
+        for (int n : {3, 4, 6, 10, 12, 16}) {
+            if (c.soVlOpr && n != 3) continue;
+            auto x = Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{n, c.entrada}})));
+            EXPECT_EQ(Campo(x->TextoLinha(), n), c.escrito) << n << " " << c.entrada;
+        }
+    }
+    // Other amounts are written by the writer's own rounding: 1,005 stays 1,00 in VL_DESC.
+    EXPECT_EQ(Campo(Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{4, "1,005"}})))->TextoLinha(), 4), "1,00");
+    // The rates are lenient too.
+    EXPECT_EQ(Campo(Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{7, "x"}})))->TextoLinha(), 7), "0,0000");
+}
+
+TEST(BlocoCRegistros, C175FieldsNotReadAndErrors) {
+    auto r = Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "x"}, {9, "y"}, {14, "z"}, {15, "w"}})));
+    EXPECT_DOUBLE_EQ(r->QuantBcPis(), 0.0);
+    EXPECT_EQ(r->CodItem(), "");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(std::vector<std::string>(C175Base.begin(), C175Base.end() - 1))); }),
+              "List index out of bounds (18)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }), "List index out of bounds (5)");
+    auto v = Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
+    EXPECT_EQ(v->TextoLinha(), "|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
+    auto cnpj = Le<TEFD_Registro_C175>("|C175|1|123|SP|CH|");
+    EXPECT_EQ(Erro([&] { cnpj->TextoLinha(); }),
+              "Registro C175, campo 3 (CNPJ): O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 14 caracteres.");
+}
+
+// ---- Official sizes where the field tables were narrower -------------------------------------------
+
+TEST(BlocoCRegistros, OfficialSizesOfC120AndFreeTextsWithoutCap) {
+    auto c120 = Le<TEFD_Registro_C120>("|C120|0|" + std::string(15, 'D') + "|0|0|" + std::string(20, 'A') + "|");
+    EXPECT_EQ(c120->TextoLinha(), "|C120|0|" + std::string(15, 'D') + "|0,00|0,00|" + std::string(20, 'A') + "|");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|" + std::string(16, 'D') + "|0|0||")->TextoLinha(); }),
+              "Registro C120, campo 3 (NUM_DOC__IMP): O string \"" + std::string(16, 'D') +
+                  "\" ultrapassou o limite de 15 caracteres.");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0||0|0|" + std::string(21, 'A') + "|")->TextoLinha(); }),
+              "Registro C120, campo 6 (NUM_ACDRAW): O string \"" + std::string(21, 'A') +
+                  "\" ultrapassou o limite de 20 caracteres.");
+
+    const std::string longo(300, 'T');
+    EXPECT_EQ(Le<TEFD_Registro_C110>("|C110|1|" + longo + "|")->TextoLinha(), "|C110|1|" + longo + "|");
+    EXPECT_EQ(Campo(C170SobC100("00", {{4, longo}}), 4), longo);
+    EXPECT_EQ(Campo(Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{18, longo}})))->TextoLinha(), 18), longo);
+    // Control characters are still refused.
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|1|A\x01" "B|")->TextoLinha(); }).find("Registro C110, campo 3 (TXT_COMPL): "),
+              0u);
+}
+
+}  // namespace
