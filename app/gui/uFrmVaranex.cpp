@@ -253,6 +253,8 @@ void TFrmVaranexSPED::TrataEvento(const std::function<void()>& VfEvento) {
         VfEvento();
     } catch (const std::exception& e) {
         MDialogos.MostraErro(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        MDialogos.MostraErro(this, QStringLiteral("Erro inesperado."));
     }
 }
 

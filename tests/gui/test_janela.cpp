@@ -359,21 +359,27 @@ void TTestesJanela::matrizMostraNomeDaEmpresa() {
 }
 
 void TTestesJanela::matrizInvalidaMantemEmpresaAnterior_data() {
+    QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");  // empty = the file does not exist
     QTest::addColumn<QString>("inicioDoErro");
-    QTest::newRow("oito itens") << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
+    QTest::newRow("oito itens") << QStringLiteral("ruim.txt") << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
                                 << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("linha sem barras") << QByteArray("EMPRESA MODELO LTDA\r\n") << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("arquivo vazio") << QByteArray("\r\n") << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("arquivo inexistente") << QByteArray() << QStringLiteral("Não foi possível ler o arquivo \"");
+    QTest::newRow("linha sem barras") << QStringLiteral("ruim.txt") << QByteArray("EMPRESA MODELO LTDA\r\n")
+                                      << QStringLiteral("Arquivo Inválido.");
+    QTest::newRow("arquivo vazio") << QStringLiteral("ruim.txt") << QByteArray("\r\n") << QStringLiteral("Arquivo Inválido.");
+    QTest::newRow("arquivo inexistente") << QStringLiteral("ruim.txt") << QByteArray()
+                                         << QStringLiteral("Não foi possível ler o arquivo \"");
+    QTest::newRow("arquivo inexistente, nome acentuado") << QStringLiteral("matriz-são-joão.txt") << QByteArray()
+                                                         << QStringLiteral("Não foi possível ler o arquivo \"");
 }
 
 void TTestesJanela::matrizInvalidaMantemEmpresaAnterior() {
+    QFETCH(QString, nome);
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, inicioDoErro);
     TCena c;
     const QString boa = c.GravaSped(QStringLiteral("boa.txt"), "EMPRESA ANTERIOR");
-    const QString ruim = c.Caminho(QStringLiteral("ruim.txt"));
+    const QString ruim = c.Caminho(nome);
     if (!conteudo.isEmpty()) {
         QFile f(ruim);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -553,8 +559,8 @@ void TTestesJanela::unificarFiliaisDesmarcadasNaoPergunta() {
 void TTestesJanela::matrizDigitadaUsadaComoEsta() {
     TCena c;
     // Two files whose names differ by a final blank: the typed path is not trimmed.
-    c.GravaSped(QStringLiteral("matriz.txt"), "SEM ESPACO");
-    const QString digitada = c.GravaSped(QStringLiteral("matriz.txt "), "COM ESPACO");
+    c.GravaSped(QStringLiteral("matriz-são-paulo.txt"), "SEM ESPACO");
+    const QString digitada = c.GravaSped(QStringLiteral("matriz-são-paulo.txt "), "COM ESPACO");
     c.EdtMatriz()->setText(digitada);
     const QString saida = c.Caminho(QStringLiteral("saida.txt"));
     c.Dialogos.Respostas.push_back(true);
@@ -578,6 +584,7 @@ void TTestesJanela::consolidacaoCompletaIgualAoComando() {
     if (temExemplos) {
         for (const QString& n : nomes) arquivos << exemplos.filePath(n);
     } else {
+        qInfo("examples/ sem os arquivos de exemplo: usando arquivos feitos pelo teste");
         arquivos << c.Grava(nomes[0], ArquivoSped("EMPRESA MODELO LTDA", "11222333000181", ""))
                  << c.Grava(nomes[1], ArquivoSped("EMPRESA MODELO LTDA - CAMPINAS", "11222333000262", "CAMPINAS"))
                  << c.Grava(nomes[2], ArquivoSped("EMPRESA MODELO LTDA - RECIFE", "11222333000343", "RECIFE"));
