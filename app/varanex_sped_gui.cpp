@@ -1,2 +1,14 @@
-// Placeholder until the window lands.
-int main() { return 0; }
+// varanex-sped-gui: the window that consolidates the EFD-Contribuições files of a head office and its branches.
+#include <QApplication>
+
+#include "app/gui/uDialogosVaranex.h"
+#include "app/gui/uFrmVaranex.h"
+
+int main(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varanex SPED"));
+    TDialogosQt dialogos;
+    TFrmVaranexSPED FrmVaranexSPED(dialogos);
+    FrmVaranexSPED.show();
+    return QApplication::exec();
+}
