@@ -90,7 +90,9 @@ TEST(Motor, FieldsOfTheOpeningRecords) {
         saida.pop_back();  // 0990
         ASSERT_EQ(saida.size(), c.esperado.size()) << c.descricao;
         for (std::size_t i = 0; i < saida.size(); ++i) {
-            if (!c.esperado[i].empty()) EXPECT_EQ(saida[i], c.esperado[i]) << c.descricao;
+            if (!c.esperado[i].empty()) {
+                EXPECT_EQ(saida[i], c.esperado[i]) << c.descricao;
+            }
         }
     }
 }
