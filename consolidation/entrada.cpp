@@ -74,8 +74,10 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
         std::size_t p = inicio;
         while (p < n && texto[p] != '\n' && texto[p] != '\r') ++p;
         std::string_view linha = texto.substr(inicio, p - inicio);
+        const std::string_view codigo = CodigoDaLinha(linha);
         a.Linhas.push_back(linha);
-        if (CodigoDaLinha(linha) == "9999") break;
+        a.Codigos.push_back(CodigoCompacto(codigo));
+        if (codigo == "9999") break;
         if (p < n && texto[p] == '\r' && p + 1 < n && texto[p + 1] == '\n') ++p;
         inicio = p + 1;
     }

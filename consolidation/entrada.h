@@ -1,5 +1,6 @@
 #pragma once
 // Input files, read once into memory: 8-bit text kept byte for byte, cut into lines.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,7 +10,17 @@ struct TArquivoEntrada {
     std::string Caminho;                    // as the caller gave it
     std::unique_ptr<std::string> Conteudo;  // the file's bytes; held apart so that moving the file keeps the lines valid
     std::vector<std::string_view> Linhas;   // up to and including the first 9999 line, without line breaks
+    std::vector<std::uint32_t> Codigos;     // each line's record code packed by CodigoCompacto (0 = none)
 };
+
+// A record code of four characters packed into one number, to compare codes quickly; 0 for any other text.
+inline std::uint32_t CodigoCompacto(std::string_view codigo) {
+    if (codigo.size() != 4) return 0;
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(codigo[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(codigo[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(codigo[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(codigo[3])) << 24;
+}
 
 // Reads a file: a UTF-8 byte-order mark before the first line is dropped; CR LF, LF and CR end lines;
 // what follows the first 9999 line (a digital signature) is not read. Raises EVaranex naming the file

@@ -82,19 +82,24 @@ TEFD_Registro_0001* TClassUnificaArquivo::LocalizaRegistro0001() {
 }
 
 void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores) {
+    std::vector<std::uint32_t> codigos;
+    for (const auto& l : VfLeitores) codigos.push_back(CodigoCompacto(l.Codigo));
     TItensLinha itens;
     for (std::size_t f = 0; f < MArquivos.size(); ++f) {
         const auto& linhas = MArquivos[f].Linhas;
+        const auto& codigosLinhas = MArquivos[f].Codigos;
         for (std::size_t i = 0; i < linhas.size(); ++i) {
-            const std::string_view codigo = CodigoDaLinha(linhas[i]);
+            const std::uint32_t codigo = codigosLinhas[i];
+            if (codigo == 0) continue;
             bool cortada = false;
-            for (const auto& l : VfLeitores) {
-                if (l.Codigo != codigo) continue;
+            for (std::size_t k = 0; k < codigos.size(); ++k) {
+                if (codigos[k] != codigo) continue;
                 if (!cortada) {
                     itens.Corta(linhas[i]);
                     cortada = true;
                 }
-                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { l.Leitor(*this, itens); });
+                const TLeitor leitor = VfLeitores[k].Leitor;
+                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { leitor(*this, itens); });
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "efd/efd_base.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -87,14 +88,29 @@ void TEFD_LineBuilder::AddStringFixo(std::string_view S, int VFTamanho) {
 
 void TEFD_LineBuilder::AddInteiro(std::int64_t N, int VFTamanho) {
     char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(N));
-    AddCampo(std::string_view(buf, static_cast<std::size_t>(n)), VFTamanho);
+    auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, N);
+    (void)ec;
+    AddCampoGerado(std::string_view(buf, static_cast<std::size_t>(fim - buf)), VFTamanho);
 }
 
 void TEFD_LineBuilder::AddInteiroFixo(std::int64_t N, int VFTamanho) {
-    std::string t = std::to_string(N);
-    if (static_cast<int>(t.size()) < VFTamanho) t.insert(0, static_cast<std::size_t>(VFTamanho) - t.size(), '0');
-    AddCampo(t, VFTamanho);
+    char buf[64];
+    auto [fim, ec] = std::to_chars(buf + 32, buf + sizeof buf, N);
+    (void)ec;
+    char* inicio = buf + 32;
+    while (fim - inicio < VFTamanho && inicio > buf) *--inicio = '0';
+    AddCampoGerado(std::string_view(inicio, static_cast<std::size_t>(fim - inicio)), VFTamanho);
+}
+
+void TEFD_LineBuilder::AddCampoGerado(std::string_view texto, int VFTamanho) {
+    // Digits, signs and separators made here: only the width can fail.
+    if (CampoNaoGerado()) return;
+    if (CampoIgnorado()) {
+        Acrescenta({});
+        return;
+    }
+    if (VFTamanho > 0 && static_cast<int>(texto.size()) > VFTamanho) ValidaCampo(texto, VFTamanho);
+    Acrescenta(texto);
 }
 
 void TEFD_LineBuilder::AddFloat(double N, int VFTamanho, int VFDecimais) {
@@ -103,12 +119,25 @@ void TEFD_LineBuilder::AddFloat(double N, int VFTamanho, int VFDecimais) {
         Acrescenta({});
         return;
     }
-    std::string t;
+    std::string& t = MTemporario;
+    t.clear();
     AcrescentaDecimal(t, N, VFDecimais);
-    AddCampo(t, VFTamanho);
+    AddCampoGerado(t, VFTamanho);
 }
 
-void TEFD_LineBuilder::AddDate(TData VFData) { AddCampo(FormataDataDDMMAAAA(VFData), 8); }
+void TEFD_LineBuilder::AddDate(TData VFData) {
+    if (VFData.Vazia()) {
+        AddCampoGerado({}, 8);
+        return;
+    }
+    int ano, mes, dia;
+    DecodificaData(VFData, ano, mes, dia);
+    char buf[8] = {static_cast<char>('0' + dia / 10), static_cast<char>('0' + dia % 10),
+                   static_cast<char>('0' + mes / 10), static_cast<char>('0' + mes % 10),
+                   static_cast<char>('0' + ano / 1000 % 10), static_cast<char>('0' + ano / 100 % 10),
+                   static_cast<char>('0' + ano / 10 % 10), static_cast<char>('0' + ano % 10)};
+    AddCampoGerado(std::string_view(buf, ano >= 1 && ano <= 9999 ? 8 : 0), 8);
+}
 
 void TEFD_LineBuilder::AddMesAno(int VFMesAno) { AddMesAno(std::to_string(VFMesAno)); }
 

@@ -64,12 +64,14 @@ private:
     bool CampoNaoGerado() const { return MNaoGerarApos > 0 && MQuantidade + 1 > MNaoGerarApos; }
     bool CampoIgnorado() const;
     void Acrescenta(std::string_view texto);
+    void AddCampoGerado(std::string_view texto, int VFTamanho);
 
     std::string MLinha;
     int MQuantidade = 0;
     std::vector<std::int32_t> MIgnorados;
     std::uint64_t MMascaraIgnorados = 0;
     int MNaoGerarApos = 0;
+    std::string MTemporario;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,6 +5,10 @@
 #include "util/configuracao_regional.h"
 #include "util/erros.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 namespace {
 
 std::vector<std::string> Itens(const std::string& linha) {
@@ -113,6 +117,70 @@ TEST(Conversoes, DecimalFormattingRoundsHalvesAwayFromZero) {
         {1e20, 2, "100000000000000000000,00"},
     };
     for (const auto& c : casos) EXPECT_EQ(FormataDecimal(c.valor, c.decimais), c.texto) << c.valor;
+}
+
+}  // namespace
+
+namespace {
+
+// The rule written the slow way: 18 significant digits by printf, then a half away from zero.
+std::string Referencia(double valor, int decimais) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valor));
+    std::string digitos;
+    const char* k = buf;
+    for (; *k && *k != 'e'; ++k)
+        if (*k >= '0' && *k <= '9') digitos += *k;
+    int expoente = std::atoi(k + 1);
+    if (valor == 0) expoente = 0, digitos = "0";
+    const int manter = expoente + 1 + decimais;
+    std::string n;
+    if (manter > 0) {
+        for (int i = 0; i < manter; ++i) n += i < static_cast<int>(digitos.size()) ? digitos[static_cast<std::size_t>(i)] : '0';
+        if (manter < static_cast<int>(digitos.size()) && digitos[static_cast<std::size_t>(manter)] >= '5') {
+            int i = static_cast<int>(n.size()) - 1;
+            while (i >= 0 && n[static_cast<std::size_t>(i)] == '9') n[static_cast<std::size_t>(i--)] = '0';
+            if (i < 0) n.insert(n.begin(), '1');
+            else ++n[static_cast<std::size_t>(i)];
+        }
+    } else if (manter == 0 && digitos[0] >= '5') {
+        n = "1";
+    }
+    n.erase(0, std::min(n.find_first_not_of('0'), n.size()));
+    if (static_cast<int>(n.size()) <= decimais) n.insert(0, static_cast<std::size_t>(decimais) + 1 - n.size(), '0');
+    std::string r = (valor < 0 && n.find_first_not_of('0') != std::string::npos) ? "-" : "";
+    r += n.substr(0, n.size() - static_cast<std::size_t>(decimais));
+    if (decimais > 0) r += "," + n.substr(n.size() - static_cast<std::size_t>(decimais));
+    return r;
+}
+
+TEST(Conversoes, FormattingAgreesWithTheRuleOnManyValues) {
+    std::mt19937_64 gerador(20261212);
+    std::uniform_int_distribution<long long> centavos(-10000000000LL, 10000000000LL);
+    std::uniform_real_distribution<double> qualquer(-1e7, 1e7);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimais = i % 7;
+        double valores[] = {static_cast<double>(centavos(gerador)) / 100.0, qualquer(gerador),
+                            static_cast<double>(centavos(gerador)) / 1000.0 + 0.0005,
+                            static_cast<double>(centavos(gerador) % 100000) / 10000.0};
+        for (double v : valores) ASSERT_EQ(FormataDecimal(v, decimais), Referencia(v, decimais)) << v << " " << decimais;
+    }
+}
+
+TEST(Conversoes, ParsingAgreesWithTheExactConversion) {
+    std::mt19937_64 gerador(7);
+    for (int i = 0; i < 200000; ++i) {
+        const long long m = static_cast<long long>(gerador() % 100000000000000000ULL);
+        const int casas = static_cast<int>(gerador() % 25);
+        std::string t = std::to_string(m);
+        if (casas > 0) {
+            if (static_cast<int>(t.size()) <= casas) t.insert(0, static_cast<std::size_t>(casas) + 1 - t.size(), '0');
+            t.insert(t.size() - static_cast<std::size_t>(casas), ",");
+        }
+        std::string comPonto = t;
+        std::replace(comPonto.begin(), comPonto.end(), ',', '.');
+        ASSERT_EQ(TextoParaDecimal(t), std::strtod(comPonto.c_str(), nullptr)) << t;
+    }
 }
 
 }  // namespace

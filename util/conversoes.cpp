@@ -19,7 +19,9 @@ std::int64_t DiasDeCivil(std::int64_t y, unsigned m, unsigned d) {
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
-constexpr std::int64_t DiasEpocaSped = -25569;  // 30/12/1899 counted from 01/01/1970
+constexpr std::int64_t DiasEpocaSped = -25569;
+constexpr double Potencias10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // 30/12/1899 counted from 01/01/1970
 
 [[noreturn]] void FalhaInteiro(std::string_view t) {
     throw EVaranex(Formata("'%s' is not a valid integer value", {TextoParaExibicao(t)}));
@@ -47,16 +49,48 @@ std::int64_t LeInteiro(std::string_view t, std::int64_t minimo, std::int64_t max
 
 // Reads [blanks][sign]digits[sep digits][e[sign]digits][blanks] with the given decimal separator.
 bool LeDecimal(std::string_view t, char sepDecimal, double& valor) {
-    char buf[128];
-    std::size_t n = 0;
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
     std::size_t fim = t.size();
     while (fim > i && t[fim - 1] == ' ') --fim;
-    if (i < fim && (t[i] == '+' || t[i] == '-')) {
-        if (t[i] == '-') buf[n++] = '-';
-        ++i;
+    bool negativo = false;
+    if (i < fim && (t[i] == '+' || t[i] == '-')) negativo = t[i++] == '-';
+    // Fast path: up to 15 significant digits and no exponent. Mantissa and power of ten are exact
+    // doubles, so one division gives the correctly rounded value.
+    {
+        unsigned long long m = 0;
+        int digitos = 0, significativos = 0, casas = 0;
+        bool ponto = false, simples = true;
+        std::size_t k = i;
+        for (; k < fim; ++k) {
+            const char c = t[k];
+            if (c >= '0' && c <= '9') {
+                ++digitos;
+                if (m != 0 || c != '0') ++significativos;
+                m = m * 10 + static_cast<unsigned>(c - '0');
+                if (ponto) ++casas;
+                if (significativos > 15 || casas > 22) {
+                    simples = false;
+                    break;
+                }
+            } else if (c == sepDecimal && !ponto) {
+                ponto = true;
+            } else {
+                simples = false;
+                break;
+            }
+        }
+        if (simples && k == fim) {
+            if (digitos == 0) return false;
+            double v = static_cast<double>(m);
+            if (casas > 0) v /= Potencias10[casas];
+            valor = negativo ? -v : v;
+            return true;
+        }
     }
+    char buf[128];
+    std::size_t n = 0;
+    if (negativo) buf[n++] = '-';
     int digitos = 0;
     bool ponto = false;
     for (; i < fim; ++i) {
@@ -216,38 +250,50 @@ TData TextoParaData(std::string_view item) {
     return d;
 }
 
-void AcrescentaDecimal(std::string& destino, double valor, int decimais) {
-    if (decimais < 0) decimais = 0;
-    const char sep = ConfiguracaoRegional().SeparadorDecimal;
-    if (!std::isfinite(valor)) valor = 0;
-    // The value's first 18 significant digits, then a half rounding away from zero at the wanted place.
-    char buf[40];
-    int n = std::snprintf(buf, sizeof buf, "%.17e", std::fabs(valor));
+namespace {
+// Writes n (non-negative) with exactly 'decimais' digits after the separator.
+void AcrescentaInteiroComDecimais(std::string& destino, unsigned long long n, int decimais, char sep) {
+    char buf[48];
+    int p = static_cast<int>(sizeof buf);
+    int escritos = 0;
+    do {
+        if (escritos == decimais && decimais > 0) buf[--p] = sep;
+        buf[--p] = static_cast<char>('0' + n % 10);
+        n /= 10;
+        ++escritos;
+    } while (n > 0 || escritos <= decimais);
+    destino.append(buf + p, sizeof buf - static_cast<std::size_t>(p));
+}
+
+// Exact path: the value's first 18 significant digits, then a half rounding away from zero.
+void AcrescentaDecimalExato(std::string& destino, double valor, int decimais, char sep) {
+    char buf[64];
+    auto [fim, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific, 17);
+    (void)ec;
     char digitos[20];
     int nd = 0;
-    int k = 0;
-    for (; k < n && buf[k] != 'e'; ++k)
-        if (buf[k] >= '0' && buf[k] <= '9') digitos[nd++] = buf[k];
-    int expoente = std::atoi(buf + k + 1);
+    const char* k = buf;
+    for (; k < fim && *k != 'e'; ++k)
+        if (*k >= '0' && *k <= '9') digitos[nd++] = *k;
+    int expoente = std::atoi(k + 1);
     if (valor == 0) expoente = 0, nd = 1, digitos[0] = '0';
-    // Digit i has weight 10^(expoente - i). Keep the digits whose weight is at least 10^-decimais.
-    int manter = expoente + 1 + decimais;  // how many leading digits stay
-    // Result as a digit string of the integer value round(|valor| * 10^decimais).
+    // Digit i has weight 10^(expoente - i); keep those whose weight is at least 10^-decimais.
+    const int manter = expoente + 1 + decimais;
     std::string inteiro;
     if (manter > 0) {
         for (int i = 0; i < manter; ++i) inteiro += i < nd ? digitos[i] : '0';
         if (manter < nd && digitos[manter] >= '5') {
             int i = static_cast<int>(inteiro.size()) - 1;
-            while (i >= 0 && inteiro[i] == '9') inteiro[i--] = '0';
+            while (i >= 0 && inteiro[static_cast<std::size_t>(i)] == '9') inteiro[static_cast<std::size_t>(i--)] = '0';
             if (i < 0) inteiro.insert(inteiro.begin(), '1');
-            else ++inteiro[i];
+            else ++inteiro[static_cast<std::size_t>(i)];
         }
     } else if (manter == 0 && digitos[0] >= '5') {
         inteiro = "1";
     }
     std::size_t p = inteiro.find_first_not_of('0');
     inteiro = p == std::string::npos ? std::string("0") : inteiro.substr(p);
-    if (static_cast<int>(inteiro.size()) <= decimais) inteiro.insert(0, decimais + 1 - inteiro.size(), '0');
+    if (static_cast<int>(inteiro.size()) <= decimais) inteiro.insert(0, static_cast<std::size_t>(decimais) + 1 - inteiro.size(), '0');
     if (valor < 0 && inteiro.find_first_not_of('0') != std::string::npos) destino += '-';
     const std::size_t nInt = inteiro.size() - static_cast<std::size_t>(decimais);
     destino.append(inteiro, 0, nInt);
@@ -255,6 +301,28 @@ void AcrescentaDecimal(std::string& destino, double valor, int decimais) {
         destino += sep;
         destino.append(inteiro, nInt, std::string::npos);
     }
+}
+}  // namespace
+
+void AcrescentaDecimal(std::string& destino, double valor, int decimais) {
+    if (decimais < 0) decimais = 0;
+    const char sep = ConfiguracaoRegional().SeparadorDecimal;
+    if (!std::isfinite(valor)) valor = 0;
+    // Fast path: when valor * 10^decimais lies within 1e-4 of a whole number n, its first 18 significant
+    // digits round to n at that place whatever they are, so n is the exact answer.
+    if (decimais <= 8) {
+        const double escalado = std::fabs(valor) * Potencias10[decimais];
+        if (escalado < 1e15) {
+            const double n = std::nearbyint(escalado);
+            if (std::fabs(escalado - n) < 1e-4) {
+                const auto inteiro = static_cast<unsigned long long>(n);
+                if (valor < 0 && inteiro != 0) destino += '-';
+                AcrescentaInteiroComDecimais(destino, inteiro, decimais, sep);
+                return;
+            }
+        }
+    }
+    AcrescentaDecimalExato(destino, valor, decimais, sep);
 }
 
 std::string FormataDecimal(double valor, int decimais) {
