@@ -386,9 +386,7 @@ void TEFD_ColecaoRegistros::VarreArvore(const TEFD_RegistroBaseVisitor& VFVisito
 // TEFD_RegistroBase
 
 TEFD_RegistroBase::TEFD_RegistroBase(const TDescritorRegistro& VFDescritor)
-    : MDescritor(&VFDescritor), MReg(VFDescritor.Tipo) {
-    MValores.Aloca(static_cast<int>(VFDescritor.Campos.size()), 0);
-}
+    : MDescritor(&VFDescritor), MReg(VFDescritor.Tipo) {}
 
 TEFD_RegistroBase::~TEFD_RegistroBase() = default;
 

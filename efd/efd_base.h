@@ -274,11 +274,11 @@ public:
     double Decimal(int n) const { return MValores.Decimal(n - 2); }
     TData Data(int n) const { return MValores.Data(n - 2); }
     bool TemValor(int n) const { return !MValores.SemValor(n - 2); }
-    void SetTexto(int n, std::string_view v) { MValores.SetTexto(n - 2, v); }
-    void SetInteiro(int n, std::int64_t v) { MValores.SetInteiro(n - 2, v); }
-    void SetDecimal(int n, double v) { MValores.SetDecimal(n - 2, v); }
-    void SetData(int n, TData v) { MValores.SetData(n - 2, v); }
-    void SetSemValor(int n, bool v = true) { MValores.SetSemValor(n - 2, v); }
+    void SetTexto(int n, std::string_view v) { Valores().SetTexto(n - 2, v); }
+    void SetInteiro(int n, std::int64_t v) { Valores().SetInteiro(n - 2, v); }
+    void SetDecimal(int n, double v) { Valores().SetDecimal(n - 2, v); }
+    void SetData(int n, TData v) { Valores().SetData(n - 2, v); }
+    void SetSemValor(int n, bool v = true) { Valores().SetSemValor(n - 2, v); }
     // The field's value as a variant of its kind (unassigned when it has no value).
     TVariante Valor(int n) const;
     const TDefCampo& DefCampo(int n) const { return MDescritor->Campos[static_cast<std::size_t>(n - 2)]; }
@@ -291,6 +291,12 @@ protected:
     void EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const;
     // Reserves room for the texts of a line before fields are read one by one.
     void PreparaLeitura(const TItensLinha& VFItens);
+    // The value store, made on first write (a record never written holds the new record's values).
+    TValoresRegistro& Valores() {
+        if (MValores.Quantidade() == 0 && !MDescritor->Campos.empty())
+            MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), 16);
+        return MValores;
+    }
 
     const TDescritorRegistro* MDescritor;
     TEFD_TipoRegistro MReg;
