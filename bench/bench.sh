@@ -57,17 +57,22 @@ for tam in $TAMANHOS; do
 
   s_copia=$(campo segundos "$pasta/copia.medida")
   s_cons=$(campo segundos "$pasta/consolidacao.medida")
+  cpu_cons=$(campo cpu "$pasta/consolidacao.medida")
+  cpu_copia=$(campo cpu "$pasta/copia.medida")
   pico_kb=$(campo pico_kb "$pasta/consolidacao.medida")
-  linhas_tabela+=("$(awk -v b="$bytes" -v l="$linhas" -v sc="$s_cons" -v sp="$s_copia" -v kb="$pico_kb" 'BEGIN {
+  linhas_tabela+=("$(awk -v b="$bytes" -v l="$linhas" -v sc="$s_cons" -v sp="$s_copia" -v cc="$cpu_cons" -v cp="$cpu_copia" \
+                         -v kb="$pico_kb" 'BEGIN {
     mb = b / 1e6
-    printf "| %9.1f | %11d | %9.2f | %7.1f | %7.2f | %11.2f | %8.1f | %9.2f |\n",
-           mb, l, sc, mb / sc, sp, sc / sp, kb * 1024 / 1e6, kb * 1024 / b }')")
+    printf "| %9.1f | %9d | %9.2f | %7.1f | %7.2f | %10.1f | %13.2f | %10.2f | %8.1f | %10.2f |\n",
+           mb, l, sc, mb / sc, sp, sc / sp, cc, cp, kb * 1024 / 1e6, kb * 1024 / b }')")
   echo "bench: $tam done" >&2
 done
 
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo) memory; $ARQUIVOS files, seed $SEMENTE"
 echo
-echo "| input MB  | lines       | consol. s | MB/s    | copy s  | ratio/copy  | peak MB  | peak/input |"
-echo "|----------:|------------:|----------:|--------:|--------:|------------:|---------:|----------:|"
+echo "(seconds are wall time; CPU s is user + system time of the consolidation and of the copy)"
+echo
+echo "| input MB  | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input |"
+echo "|----------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|"
 printf '%s\n' "${linhas_tabela[@]}"

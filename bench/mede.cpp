@@ -1,7 +1,8 @@
 // varanex-mede [--saida ARQUIVO] COMANDO [ARGS...]
 // Runs the command (its standard output sent to ARQUIVO when given) and prints to standard error one line:
-// "segundos=<wall seconds> pico_kb=<peak resident set in KiB> saida=<exit code>", the peak taken from the
-// kernel's accounting of the child (wait4). Exits with the command's exit code.
+// "segundos=<wall seconds> cpu=<user + system seconds> pico_kb=<peak resident set in KiB> saida=<exit code>",
+// the CPU time and the peak taken from the kernel's accounting of the child (wait4). Exits with the
+// command's exit code.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     }
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     const int codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
-    std::fprintf(stderr, "segundos=%.3f pico_kb=%ld saida=%d\n", segundos, uso.ru_maxrss, codigo);
+    const double cpu = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+                       static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+    std::fprintf(stderr, "segundos=%.3f cpu=%.3f pico_kb=%ld saida=%d\n", segundos, cpu, uso.ru_maxrss, codigo);
     return codigo;
 }
