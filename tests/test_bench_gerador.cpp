@@ -76,12 +76,20 @@ TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
     }
 }
 
-// Taken from the engine as it stood before any work on speed; every later change must keep it.
+// Taken from the engine as it stood before any work on speed; every later change must keep it. The input's
+// own checksum is pinned too, so that a change of the generator is told apart from a change of the output.
+constexpr std::uint64_t ChecksumEntradaGerada = 0x8b22e8e151364cffull;
 constexpr std::uint64_t ChecksumSaidaGerada = 0x1092e606617c607aull;
 
 TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     TPastaTemporaria p;
     const auto arquivos = bench::GeraConjunto(20261212, 4, 4000000, p / "entrada");
+    std::uint64_t entrada = 14695981039346656037ull;
+    for (const auto& a : arquivos) {
+        const std::string bytes = apoio::LeBytes(a);
+        entrada = bench::Fnv1a64(bytes.data(), bytes.size(), entrada);
+    }
+    ASSERT_EQ(entrada, ChecksumEntradaGerada) << "the generator changed: 0x" << std::hex << entrada;
     std::vector<std::string> argumentos = arquivos;
     argumentos.push_back("-o");
     argumentos.push_back(p / "consolidado.txt");
