@@ -574,7 +574,7 @@ private:
         auto milhar = [](std::int64_t c) {
             std::string inteiro = std::to_string(c / 100);
             for (int p = static_cast<int>(inteiro.size()) - 3; p > 0; p -= 3) inteiro.insert(static_cast<std::size_t>(p), ".");
-            char cent[4];
+            char cent[16];
             std::snprintf(cent, sizeof cent, ",%02d", static_cast<int>(c % 100));
             return inteiro + cent;
         };
