@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test asan-test fuzz gui clean
+.PHONY: all deps build run test asan-test fuzz gui bench bench-clean clean
 
 all: build
 
@@ -35,6 +35,15 @@ fuzz: deps
 		-DVARANEX_TESTS=OFF -DVARANEX_GUI=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_linha fuzz_construtor fuzz_consolidacao
 	@bash scripts/fuzz.sh
+
+# Speed and memory at real scale: generated inputs of about 100 MB, 500 MB and 1 GB in 10 files (TAMANHOS,
+# ARQUIVOS and SEMENTE change them), the consolidation timed against a plain copy. Inputs are kept in
+# $(BUILD)/bench-dados for the next run.
+bench: build
+	@BUILD=$(BUILD) bash bench/bench.sh
+
+bench-clean:
+	rm -rf $(BUILD)/bench-dados
 
 gui: build
 	@$(BUILD)/varanex-sped-gui

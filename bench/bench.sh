@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Measures the consolidation at real scale against a plain copy of the same input files.
+# For each size (TAMANHOS, default "100M 500M 1G") it generates (or reuses) an input set of 10 files
+# (ARQUIVOS) with the generator, then in the same run times `cat` copying the files into one output file
+# on the same disk and `varanex-sped` consolidating them, with the consolidation's peak resident memory
+# from the kernel's accounting (wait4). Outputs are removed after each measure; inputs are kept under
+# BENCH_DIR for the next run (`make bench-clean` removes them).
+set -euo pipefail
+
+BUILD=${BUILD:-build}
+BENCH_DIR=${BENCH_DIR:-$BUILD/bench-dados}
+TAMANHOS=${TAMANHOS:-"100M 500M 1G"}
+ARQUIVOS=${ARQUIVOS:-10}
+SEMENTE=${SEMENTE:-1}
+
+GERADOR=$BUILD/bench/varanex-gerador
+MEDE=$BUILD/bench/varanex-mede
+SPED=$BUILD/varanex-sped
+for p in "$GERADOR" "$MEDE" "$SPED"; do
+  [ -x "$p" ] || { echo "bench: $p is missing (run make build)" >&2; exit 1; }
+done
+mkdir -p "$BENCH_DIR"
+
+# Inputs are reused only when they came from the same generator source, size, count and seed.
+marca_gerador=$(cat bench/gerador.cpp bench/gerador.h | sha1sum | cut -c1-16)
+
+# Reads "segundos=... pico_kb=... saida=..." from the measuring wrapper's last line.
+campo() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | tail -1; }
+
+linhas_tabela=()
+for tam in $TAMANHOS; do
+  pasta=$BENCH_DIR/$tam-$ARQUIVOS-$SEMENTE
+  selo=$pasta/.gerado
+  esperado="$marca_gerador $tam $ARQUIVOS $SEMENTE"
+  if [ ! -f "$selo" ] || [ "$(head -1 "$selo")" != "$esperado" ]; then
+    rm -rf "$pasta"
+    echo "bench: generating $tam in $ARQUIVOS files into $pasta" >&2
+    "$GERADOR" "$pasta" "$tam" "$ARQUIVOS" "$SEMENTE" >&2
+    { echo "$esperado"; cat "$pasta"/matriz.txt "$pasta"/filial-*.txt | wc -l; } > "$selo"
+  fi
+  entradas=("$pasta"/matriz.txt)
+  [ "$ARQUIVOS" -gt 1 ] && entradas+=("$pasta"/filial-*.txt)
+  bytes=$(cat "${entradas[@]}" | wc -c)
+  linhas=$(sed -n 2p "$selo")
+
+  cat "${entradas[@]}" > /dev/null  # the same page cache state for both measures
+  copia=$pasta/copia.out
+  "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
+  rm -f "$copia"
+  saida=$pasta/consolidado.out
+  if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
+    cat "$pasta/consolidacao.medida" >&2
+    rm -f "$saida"
+    exit 1
+  fi
+  rm -f "$saida"
+
+  s_copia=$(campo segundos "$pasta/copia.medida")
+  s_cons=$(campo segundos "$pasta/consolidacao.medida")
+  cpu_cons=$(campo cpu "$pasta/consolidacao.medida")
+  cpu_copia=$(campo cpu "$pasta/copia.medida")
+  pico_kb=$(campo pico_kb "$pasta/consolidacao.medida")
+  linhas_tabela+=("$(awk -v b="$bytes" -v l="$linhas" -v sc="$s_cons" -v sp="$s_copia" -v cc="$cpu_cons" -v cp="$cpu_copia" \
+                         -v kb="$pico_kb" 'BEGIN {
+    mb = b / 1e6
+    printf "| %9.1f | %9d | %9.2f | %7.1f | %7.2f | %10.1f | %13.2f | %10.2f | %8.1f | %10.2f |\n",
+           mb, l, sc, mb / sc, sp, sc / sp, cc, cp, kb * 1024 / 1e6, kb * 1024 / b }')")
+  echo "bench: $tam done" >&2
+done
+
+echo
+echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo) memory; $ARQUIVOS files, seed $SEMENTE"
+echo
+echo "(seconds are wall time; CPU s is user + system time of the consolidation and of the copy)"
+echo
+echo "| input MB  | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input |"
+echo "|----------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|"
+printf '%s\n' "${linhas_tabela[@]}"

@@ -1,0 +1,100 @@
+// varanex-fases SAIDA MATRIZ [FILIAL ...]
+// Runs the consolidation as the command does, phase by phase, and prints for each phase its wall time,
+// the heap in use at its end (glibc's mallinfo2) and the resident set (current and peak, from
+// /proc/self/status). The phases: reading the files alone (then released), the engine's passes (which read
+// the files again and keep them until the engine is released), the release of the engine, rendering every
+// line of the tree without writing, assembling, rendering and writing the output file, releasing the tree.
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "consolidation/entrada.h"
+#include "consolidation/saida.h"
+#include "consolidation/uClassUnificaArquivo.h"
+#include "efd/efd_arquivo.h"
+#include "efd/efd_bloco_0.h"
+
+namespace {
+long KbDoStatus(const char* campo) {
+    std::ifstream f("/proc/self/status");
+    std::string linha;
+    const std::string prefixo = std::string(campo) + ":";
+    while (std::getline(f, linha))
+        if (linha.compare(0, prefixo.size(), prefixo) == 0) return std::stol(linha.substr(prefixo.size()));
+    return -1;
+}
+
+class TFase {
+public:
+    explicit TFase(const char* nome) : MNome(nome), MInicio(std::chrono::steady_clock::now()) {}
+    ~TFase() {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - MInicio).count();
+        const struct mallinfo2 m = mallinfo2();
+        std::printf("| %-44s | %8.2f | %9.1f | %9.1f | %9.1f |\n", MNome, s, static_cast<double>(m.uordblks + m.hblkhd) / 1e6,
+                    static_cast<double>(KbDoStatus("VmRSS")) * 1024 / 1e6, static_cast<double>(KbDoStatus("VmHWM")) * 1024 / 1e6);
+        std::fflush(stdout);
+    }
+
+private:
+    const char* MNome;
+    std::chrono::steady_clock::time_point MInicio;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "uso: varanex-fases SAIDA MATRIZ [FILIAL ...]\n");
+        return 2;
+    }
+    const std::string saida = argv[1];
+    std::vector<std::string> arquivos(argv + 2, argv + argc);
+    try {
+        std::printf("| %-44s | %8s | %9s | %9s | %9s |\n", "phase", "seconds", "heap MB", "RSS MB", "peak MB");
+        std::printf("|%s|---------:|----------:|----------:|----------:|\n", std::string(46, '-').c_str());
+        {
+            std::vector<TArquivoEntrada> lidos;
+            {
+                TFase f("reading and cutting the files into lines");
+                for (const auto& a : arquivos) lidos.push_back(CarregaArquivo(a));
+            }
+            TFase f("(the files released)");
+            lidos.clear();
+            lidos.shrink_to_fit();
+        }
+        TArvore<TEFD_Registro_0000> raiz;
+        {
+            auto unifica = std::make_unique<TClassUnificaArquivo>();
+            {
+                TFase f("passes (GeraRegistros, files read again)");
+                raiz = unifica->GeraRegistros(arquivos[0], arquivos);
+            }
+            TFase f("engine released (its copy of the files)");
+            unifica.reset();
+        }
+        TEFD_Arquivo arquivo;
+        {
+            TFase f("assembly and rendering, no writing");
+            std::size_t bytes = 0;
+            arquivo.MontaArquivo(raiz.get(), [&](std::string_view l) { bytes += l.size() + 2; });
+            std::printf("(%zu bytes rendered)\n", bytes);
+        }
+        {
+            TFase f("assembly, rendering and writing the output");
+            TEFD_Arquivo outro;
+            GravaArquivoSaida(saida, arquivos, [&](const auto& escreve) { outro.MontaArquivo(raiz.get(), escreve); });
+        }
+        {
+            TFase f("tree released");
+            raiz.reset();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// The generator of large input sets and the end-to-end guard that keeps the consolidated output of a
+// generated input byte for byte the same while the engine is made faster.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apoio/apoio_testes.h"
+#include "bench/gerador.h"
+
+namespace {
+
+using apoio::TPastaTemporaria;
+
+std::set<std::string> CodigosDe(const std::vector<std::string>& linhas) {
+    std::set<std::string> codigos;
+    for (const auto& l : linhas) codigos.insert(l.substr(1, 4));
+    return codigos;
+}
+
+TEST(GeradorDeEntradas, SameSeedGivesIdenticalBytesAndAnotherSeedDiffers) {
+    TPastaTemporaria p;
+    const auto a = bench::GeraConjunto(42, 3, 400000, p / "a");
+    const auto b = bench::GeraConjunto(42, 3, 400000, p / "b");
+    const auto c = bench::GeraConjunto(43, 3, 400000, p / "c");
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    ASSERT_EQ(c.size(), 3u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string bytesA = apoio::LeBytes(a[i]);
+        EXPECT_EQ(bytesA, apoio::LeBytes(b[i])) << a[i];
+        EXPECT_NE(bytesA, apoio::LeBytes(c[i])) << c[i];
+    }
+}
+
+TEST(GeradorDeEntradas, FilesAreValidAndCarryEveryCodeThePassesReadPlusUnreadOnes) {
+    TPastaTemporaria p;
+    const bench::TResumoGerado r = bench::GeraConjuntoResumo(7, 4, 2000000, p / "e");
+    ASSERT_EQ(r.Arquivos.size(), 4u);
+    EXPECT_NEAR(static_cast<double>(r.Bytes), 2000000.0, 200000.0);
+    std::uint64_t linhas = 0;
+    std::set<std::string> todos;
+    for (const auto& a : r.Arquivos) {
+        const auto l = apoio::LeLinhasCrLf(a);
+        EXPECT_EQ(apoio::ConfereTotais(l), "") << a;
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l[0].substr(0, 6), "|0000|");
+        linhas += l.size();
+        const auto codigos = CodigosDe(l);
+        todos.insert(codigos.begin(), codigos.end());
+    }
+    EXPECT_EQ(linhas, r.Linhas);
+    const char* lidos[] = {"0140", "0150", "0190", "0200", "0400", "0450", "0500", "0900", "A010", "A100", "A170",
+                           "C010", "C100", "C110", "C111", "C120", "C170", "C175", "C380", "C381", "C385", "C400",
+                           "C405", "C481", "C485", "C490", "C491", "C495", "C500", "C501", "C505", "D010", "D100",
+                           "D101", "D105", "D500", "F010", "F100", "F550", "M100", "M105", "M200", "M205", "M210",
+                           "M215", "M220", "M400", "M410", "M500", "M505", "M600", "M605", "M610", "M615", "M620",
+                           "M800", "M810", "1010", "1020", "1050", "1100", "1500", "1900"};
+    const char* naoLidos[] = {"0175", "C180", "C190", "C410", "C420", "C509", "D200", "D501", "F120", "F600",
+                              "M110", "M211", "M225", "1011", "1101"};
+    for (const char* c : lidos) EXPECT_TRUE(todos.count(c)) << c;
+    for (const char* c : naoLidos) EXPECT_TRUE(todos.count(c)) << c;
+}
+
+TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
+    TPastaTemporaria p;
+    const auto a = bench::GeraConjunto(1, 3, 300000, p / "e");
+    const char* cnpjs[] = {"12345678000195", "12345678000276", "12345678000357"};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto l = apoio::LeLinhasCrLf(a[i]);
+        ASSERT_GT(l.size(), 5u);
+        EXPECT_NE(l[0].find("|12345678000195|"), std::string::npos) << a[i];
+        EXPECT_EQ(l[4].substr(0, 6), "|0140|");
+        EXPECT_NE(l[4].find(cnpjs[i]), std::string::npos) << l[4];
+    }
+}
+
+// Taken from the engine as it stood before any work on speed; every later change must keep it. The input's
+// own checksum is pinned too, so that a change of the generator is told apart from a change of the output.
+constexpr std::uint64_t ChecksumEntradaGerada = 0x8b22e8e151364cffull;
+constexpr std::uint64_t ChecksumSaidaGerada = 0x1092e606617c607aull;
+
+TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
+    TPastaTemporaria p;
+    const auto arquivos = bench::GeraConjunto(20261212, 4, 4000000, p / "entrada");
+    std::uint64_t entrada = 14695981039346656037ull;
+    for (const auto& a : arquivos) {
+        const std::string bytes = apoio::LeBytes(a);
+        entrada = bench::Fnv1a64(bytes.data(), bytes.size(), entrada);
+    }
+    ASSERT_EQ(entrada, ChecksumEntradaGerada) << "the generator changed: 0x" << std::hex << entrada;
+    std::vector<std::string> argumentos = arquivos;
+    argumentos.push_back("-o");
+    argumentos.push_back(p / "consolidado.txt");
+    const auto r = apoio::ExecutaCli(argumentos);
+    ASSERT_EQ(r.Saida, 0) << r.Stderr;
+    EXPECT_EQ(r.Stdout, "Unificação Concluida.\n");
+    const auto linhas = apoio::LeLinhasCrLf(p / "consolidado.txt");
+    EXPECT_EQ(apoio::ConfereTotais(linhas), "");
+    // One establishment record per file in each block of documents; block M and the registries merged.
+    const auto codigos = CodigosDe(linhas);
+    for (const char* c : {"0140", "A010", "C010", "D010", "F010", "M200", "M600", "1010", "1020"})
+        EXPECT_TRUE(codigos.count(c)) << c;
+    EXPECT_FALSE(codigos.count("C180"));
+    EXPECT_FALSE(codigos.count("M110"));
+    EXPECT_EQ(bench::Fnv1a64Arquivo(p / "consolidado.txt"), ChecksumSaidaGerada)
+        << std::hex << "0x" << bench::Fnv1a64Arquivo(p / "consolidado.txt");
+}
+
+TEST(ConsolidacaoDeEntradaGerada, Fnv1a64MatchesKnownValues) {
+    EXPECT_EQ(bench::Fnv1a64("", 0), 0xcbf29ce484222325ull);
+    EXPECT_EQ(bench::Fnv1a64("a", 1), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(bench::Fnv1a64("foobar", 6), 0x85944171f73967e8ull);
+}
+
+}  // namespace
