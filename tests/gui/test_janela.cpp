@@ -51,6 +51,7 @@ public:
     std::deque<std::optional<QString>> Arquivos;  // answers of the open dialog; no value = cancel
     std::deque<bool> Respostas;                   // answers of the Yes/No question
     std::vector<TChamada> Chamadas;
+    std::vector<QString> Relatorios;  // the reports offered with a message, in order
     bool SemResposta = false;  // the window asked something the script did not answer
 
     std::optional<QString> EscolheArquivo(QWidget*, const QString& VfUltimoArquivo) override {
@@ -80,6 +81,11 @@ public:
     }
     void MostraErro(QWidget*, const QString& VfMensagem) override {
         Chamadas.push_back({QStringLiteral("erro"), VfMensagem, AmpulhetaLigada()});
+    }
+    // Recorded as the message it is; the report is kept apart.
+    void InformaComRelatorio(QWidget*, const QString& VfMensagem, const QString& VfRelatorio) override {
+        Chamadas.push_back({QStringLiteral("info"), VfMensagem, AmpulhetaLigada()});
+        Relatorios.push_back(VfRelatorio);
     }
 };
 
