@@ -63,8 +63,7 @@ public:
 class TBarraVisivel {
 public:
     explicit TBarraVisivel(QProgressBar* VfBarra) : MBarra(VfBarra) {
-        MBarra->setRange(0, 1);
-        MBarra->setValue(0);
+        MBarra->reset();
         MBarra->show();
     }
     ~TBarraVisivel() { MBarra->hide(); }
