@@ -71,7 +71,7 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     raiz->SetArquivos(std::move(nomes));
 
     LeCabecalhoMatriz(*MMatriz);
-    Progride("0000", false);
+    Progride("Abertura (0000)", false);
     UnificaBlocoA();
     Progride("Bloco A", false);
     UnificaBlocoC();
