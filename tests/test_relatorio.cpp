@@ -1,6 +1,9 @@
 // The consolidation report: figures against hand-counted fixtures, the checks of the inputs, progress,
 // and the command's report and --quiet option.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -313,6 +316,43 @@ TEST(Relatorio, CommandPrintsTheReportAfterTheMessageAndQuietLeavesItOut) {
         EXPECT_EQ(r.Stderr, "");
         EXPECT_EQ(apoio::LeBytes(p / "saida.txt"), gerado);
     }
+}
+
+// Runs the command on a pseudo-terminal (standard output and error both go to it); returns what it wrote.
+std::string ExecutaNoTerminal(const std::vector<std::string>& argumentos, int& saida) {
+    int mestre = -1;
+    const pid_t filho = ::forkpty(&mestre, nullptr, nullptr, nullptr);
+    if (filho == 0) {
+        std::vector<char*> argv{const_cast<char*>(VARANEX_CLI)};
+        for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(VARANEX_CLI, argv.data());
+        ::_exit(127);
+    }
+    std::string lido;
+    if (filho < 0) return lido;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(mestre, buf, sizeof buf)) > 0;) lido.append(buf, static_cast<std::size_t>(n));
+    ::close(mestre);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    saida = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return lido;
+}
+
+TEST(Relatorio, CommandShowsProgressOnATerminalAndClearsIt) {
+    TPastaTemporaria p;
+    const auto matriz = p.Grava("matriz.txt", apoio::CabecalhoMatriz());
+    int saida = -1;
+    const std::string tela = ExecutaNoTerminal({matriz, "-q", "-o", p / "saida.txt"}, saida);
+    EXPECT_EQ(saida, 0) << tela;
+    EXPECT_NE(tela.find("\rArquivos lidos: 1 de 1; etapas: 0 de 11; 0,0 MB lidos"), std::string::npos) << tela;
+    const std::string ultima = "\rArquivos lidos: 1 de 1; etapas: 11 de 11; 0,0 MB lidos";
+    const std::size_t fim = tela.find(ultima);
+    ASSERT_NE(fim, std::string::npos) << tela;
+    // The line is blanked before the message.
+    const std::string depois = tela.substr(fim + ultima.size());
+    EXPECT_EQ(depois, "\r" + std::string(ultima.size() - 1, ' ') + "\rUnificação Concluida.\r\n") << tela;
 }
 
 }  // namespace
