@@ -213,6 +213,10 @@ std::string TRelatorioUnificacao::Texto() const {
         s << "\nRegistros unidos a outro já lido (repetidos descartados ou valores somados):\n";
         for (const auto& [codigo, n] : MMesclas) s << "  " << codigo << ": " << n << "\n";
     }
+    if (!MDescartes.empty()) {
+        s << "\nLinhas lidas e descartadas (sem o registro a que pertencem):\n";
+        for (const auto& [codigo, n] : MDescartes) s << "  " << codigo << ": " << n << "\n";
+    }
     if (!MOmitidos.empty()) {
         s << "\nValores informados que o arquivo gerado não leva:\n";
         for (const auto& [campo, porArquivo] : MOmitidos) {

@@ -69,6 +69,8 @@ public:
     // ---- Filled by the passes --------------------------------------------------------------------
     // A line of this code merged into a record already read (repeat dropped, amounts summed).
     void Mescla(std::string_view VfCodigo) { ++MMesclas[std::string(VfCodigo)]; }
+    // A line of this code read and then dropped by the rules (no record to go under).
+    void Descarta(std::string_view VfCodigo) { ++MDescartes[std::string(VfCodigo)]; }
     // A non-empty input value the output does not carry; 'VfArquivo' 1-based as the engine counts.
     void ValorOmitido(int VfArquivo, std::string_view VfCampo);
 
@@ -83,6 +85,7 @@ public:
     // ---- Reading ---------------------------------------------------------------------------------
     const std::vector<TArquivoRelatorio>& Arquivos() const { return MArquivos; }
     const std::map<std::string, long>& Mesclas() const { return MMesclas; }
+    const std::map<std::string, long>& Descartes() const { return MDescartes; }
     // Field ("C500 SUB") -> file (1-based) -> how many values.
     const std::map<std::string, std::map<int, long>>& ValoresOmitidos() const { return MOmitidos; }
     // Blocks in the output's order, with their lines (closers included).
@@ -95,6 +98,7 @@ public:
 private:
     std::vector<TArquivoRelatorio> MArquivos;
     std::map<std::string, long> MMesclas;
+    std::map<std::string, long> MDescartes;
     std::map<std::string, std::map<int, long>> MOmitidos;
     std::vector<std::pair<char, long>> MSaidaPorBloco;
     std::vector<std::string> MAvisos;

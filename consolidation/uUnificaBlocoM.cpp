@@ -125,7 +125,10 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
 template <class T>
 T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
                         std::unique_ptr<T> linha) {
-    if (!credito) return nullptr;
+    if (!credito) {
+        u.Relatorio().Descarta(linha->Codigo());
+        return nullptr;
+    }
     TChaveM chave{credito, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
     if (busca)
         if (auto it = lado.DetalhesCredito.find(chave); it != lado.DetalhesCredito.end()) {
@@ -207,7 +210,10 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
 // record the line is dropped.
 template <class T>
 T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    if (!lado.NaoTributada) return nullptr;
+    if (!lado.NaoTributada) {
+        u.Relatorio().Descarta(linha->Codigo());
+        return nullptr;
+    }
     TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {

@@ -190,6 +190,22 @@ TEST(Relatorio, MergesOfRegistriesAssessmentAndProceedingsAreCounted) {
               (std::map<std::string, long>{{"0500", 2}, {"0900", 2}, {"1010", 2}, {"1020", 2}, {"M200", 2}}));
 }
 
+TEST(Relatorio, AssessmentDetailsWithoutTheirRecordAreCountedAsDropped) {
+    TPastaTemporaria p;
+    const auto matriz = p.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), {
+        "|M001|0|",
+        "|M105|01|50|0|0|0|0|9|0||",                  // no M100 before it
+        "|M410|101|1,00|||",                          // no M400 before it
+    }));
+    TExecucao e;
+    Executa(e, p, {matriz});
+    EXPECT_EQ(e.Relatorio.Descartes(), (std::map<std::string, long>{{"M105", 1}, {"M410", 1}}));
+    EXPECT_TRUE(e.Relatorio.Mesclas().empty());
+    EXPECT_NE(e.Relatorio.Texto().find("Linhas lidas e descartadas (sem o registro a que pertencem):\n  M105: 1\n  M410: 1\n"),
+              std::string::npos)
+        << e.Relatorio.Texto();
+}
+
 // ---- Checks of the inputs ---------------------------------------------------------------------------
 
 struct TCasoAviso {
