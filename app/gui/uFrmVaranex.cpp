@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -359,8 +360,11 @@ void TFrmVaranexSPED::UnificaArquivos() {
     TAcompanhamento acompanhamento;
     acompanhamento.AoProgredir = [this](const TProgresso& p) {
         BarraProgresso->setRange(0, p.Total());
+        // A file loaded is named without its folder.
+        const QString etapa = p.EtapasFeitas == 0 ? QFileInfo(QFile::decodeName(p.Etapa.c_str())).fileName()
+                                                  : QString::fromStdString(p.Etapa);
+        BarraProgresso->setFormat(QStringLiteral("%p% - %1").arg(etapa));
         BarraProgresso->setValue(p.Feito());
-        BarraProgresso->setFormat(QStringLiteral("%p% - %1").arg(QString::fromStdString(p.Etapa)));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     acompanhamento.ConfirmaAvisos = [this](const std::vector<std::string>& avisos) {

@@ -764,10 +764,12 @@ void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
     QVERIFY(!barra->isVisible());
     QVERIFY(QRect(0, 0, 788, 438).contains(barra->geometry()));
     std::vector<int> valores;
+    QStringList formatos;
     int maximo = 0;
     bool visivel = true;
     QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int v) {
         valores.push_back(v);
+        formatos << barra->format();
         maximo = barra->maximum();
         visivel = visivel && barra->isVisible();
     });
@@ -784,6 +786,10 @@ void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
     QVERIFY(std::adjacent_find(valores.begin(), valores.end()) == valores.end());
     QCOMPARE(valores.back(), maximo);
     QCOMPARE(maximo, 13);
+    // Each step named: the files without their folder, then the passes and the writing.
+    QCOMPARE(formatos.value(0), QStringLiteral("%p% - matriz.txt"));
+    QCOMPARE(formatos.value(1), QStringLiteral("%p% - filial.txt"));
+    QCOMPARE(formatos.value(formatos.size() - 1), QStringLiteral("%p% - Gravação"));
     QVERIFY(!barra->isVisible());
 }
 
