@@ -1,10 +1,26 @@
 // varanex-sped: consolidates the EFD-Contribuições files of a head office and its branches.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
 
 #include "consolidation/uConsolidacao.h"
 #include "util/erros.h"
+
+namespace {
+// "Arquivos lidos: 2 de 3; etapas: 4 de 11; 1,5 MB lidos (Bloco C)"
+std::string LinhaDeProgresso(const TProgresso& p) {
+    char mb[32];
+    std::snprintf(mb, sizeof mb, "%.1f", static_cast<double>(p.BytesLidos) / (1024.0 * 1024.0));
+    for (char* c = mb; *c; ++c)
+        if (*c == '.') *c = ',';
+    return "Arquivos lidos: " + std::to_string(p.ArquivosLidos) + " de " + std::to_string(p.TotalArquivos) +
+           "; etapas: " + std::to_string(p.EtapasFeitas) + " de " + std::to_string(p.TotalEtapas) + "; " + mb +
+           " MB lidos";
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Unifica os arquivos EFD-Contribuições (SPED PIS/COFINS) da matriz e das filiais em um só arquivo.",
@@ -15,6 +31,8 @@ int main(int argc, char** argv) {
     app.add_option("MATRIZ", matriz, "Arquivo SPED da matriz")->required();
     app.add_option("FILIAL", filiais, "Arquivos SPED das filiais, na ordem desejada");
     app.add_option("-o,--saida", saida, "Arquivo consolidado a gravar")->required();
+    bool silencioso = false;
+    app.add_flag("-q,--quiet", silencioso, "Não mostra o relatório da unificação");
     app.set_version_flag("--version", std::string("varanex-sped ") + VARANEX_VERSAO);
     app.get_formatter()->label("REQUIRED", "OBRIGATÓRIO");
 
@@ -28,12 +46,31 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> arquivos{matriz};
     arquivos.insert(arquivos.end(), filiais.begin(), filiais.end());
+    TRelatorioUnificacao relatorio;
+    TAcompanhamento acompanhamento;
+    // A progress line, rewritten in place, only when someone watches the terminal.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    std::size_t largura = 0;
+    if (terminal)
+        acompanhamento.AoProgredir = [&](const TProgresso& p) {
+            const std::string linha = LinhaDeProgresso(p);
+            std::cerr << '\r' << linha << std::string(linha.size() < largura ? largura - linha.size() : 0, ' ')
+                      << std::flush;
+            largura = linha.size();
+        };
+    auto apagaProgresso = [&] {
+        if (largura > 0) std::cerr << '\r' << std::string(largura, ' ') << '\r' << std::flush;
+        largura = 0;
+    };
     try {
-        UnificaParaArquivo(matriz, arquivos, saida);
+        UnificaParaArquivo(matriz, arquivos, saida, relatorio, acompanhamento);
     } catch (const std::exception& e) {
+        apagaProgresso();
         std::cerr << e.what() << "\n";
         return 1;
     }
+    apagaProgresso();
     std::cout << "Unificação Concluida." << "\n";
+    if (!silencioso) std::cout << "\n" << relatorio.Texto();
     return 0;
 }

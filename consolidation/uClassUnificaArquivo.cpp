@@ -9,6 +9,9 @@ TClassUnificaArquivo::TClassUnificaArquivo() = default;
 TClassUnificaArquivo::~TClassUnificaArquivo() = default;
 
 namespace {
+// Passes over the files that GeraRegistros reports as done.
+constexpr int EtapasDaLeitura = 10;
+
 // A line must give at least two items (something before a bar, and the code after it).
 bool TemCodigo(std::string_view linha) {
     const std::size_t p = linha.find('|');
@@ -35,12 +38,21 @@ void TClassUnificaArquivo::LeNaPosicao(int arquivo, long linha, F&& ler) {
 void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais) {
     MArquivos.clear();
     MArquivos.reserve(VfFiliais.size());
+    MProgresso = {};
+    MProgresso.TotalArquivos = static_cast<int>(VfFiliais.size());
+    MProgresso.TotalEtapas = EtapasDaLeitura;
     for (const auto& caminho : VfFiliais) {
         MArquivos.push_back(CarregaArquivo(caminho));
         const TArquivoEntrada& a = MArquivos.back();
-        for (std::size_t i = 0; i < a.Linhas.size(); ++i)
+        TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
+        for (std::size_t i = 0; i < a.Linhas.size(); ++i) {
             if (!TemCodigo(a.Linhas[i])) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+            MRelatorio->ContaLinha(relatorio, a.Linhas[i]);
+        }
+        MProgresso.BytesLidos += relatorio.Tamanho;
+        Progride(a.Caminho, true);
     }
+    MRelatorio->VerificaEntradas();
     if (!MArquivos.empty() && MArquivos.front().Caminho == VfMatriz) {
         MMatriz = &MArquivos.front();
     } else {
@@ -59,15 +71,25 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     raiz->SetArquivos(std::move(nomes));
 
     LeCabecalhoMatriz(*MMatriz);
+    Progride("Abertura (0000)", false);
     UnificaBlocoA();
+    Progride("Bloco A", false);
     UnificaBlocoC();
+    Progride("Bloco C", false);
     UnificaBlocoD();
+    Progride("Bloco D", false);
     UnificaBlocoF();
+    Progride("Bloco F", false);
     UnificaBlocoI();
+    Progride("Bloco I", false);
     UnificaBlocoM();
+    Progride("Bloco M", false);
     UnificaBlocoP();
+    Progride("Bloco P", false);
     UnificaBloco1();
+    Progride("Bloco 1", false);
     UnificaBloco0();
+    Progride("Bloco 0", false);
     MArquivoAtual = -1;
     MLinhaAtual = 0;
     return raiz;
@@ -101,6 +123,7 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
                 const TLeitor leitor = VfLeitores[k].Leitor;
                 LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { leitor(*this, itens); });
             }
+            if (cortada) MRelatorio->MarcaLevada(f, i, codigo);
         }
     }
     MArquivoAtual = -1;
@@ -117,6 +140,23 @@ void TClassUnificaArquivo::ExigePaiNaExecucao(const TEFD_RegistroBase* VfPai, st
                                               std::string_view VfCodigoPai) const {
     if (!VfPai)
         throw EVaranex(Formata("Registro %s sem um registro %s antes dele nos arquivos lidos.", {VfCodigo, VfCodigoPai}));
+}
+
+void TClassUnificaArquivo::Progride(std::string_view VfEtapa, bool VfArquivo) {
+    if (VfArquivo) ++MProgresso.ArquivosLidos;
+    else ++MProgresso.EtapasFeitas;
+    MProgresso.Etapa = std::string(VfEtapa);
+    if (MAoProgredir) MAoProgredir(MProgresso);
+}
+
+void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens) {
+    for (int n = 2; n <= VfRegistro.UltimoCampo(); ++n) {
+        const TDefCampo& d = VfRegistro.DefCampo(n);
+        if (d.Escrita != TEscrita::Vazio && !(d.Opcoes & OpcaoCampo::NaoLido)) continue;
+        const int item = d.Item ? d.Item : n;
+        if (VfItens.Existe(item) && !VfItens[item].empty())
+            ContaValorOmitido(std::string(VfRegistro.Codigo()) + " " + d.Nome);
+    }
 }
 
 bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {
@@ -157,6 +197,7 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     le(1, [&] {
         itens.Corta(linhas[0]);
         if (itens[1] == "0000") {
+            if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
             MReg0000->LeCampos(itens);
             MReg0000->SetOrigem(arquivo + 1, 1);
             MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
@@ -167,6 +208,8 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
         le(static_cast<long>(i + 1), [&] {
             itens.Corta(linhas[i]);
+            if (arquivo == 0 && (codigo == "0001" || codigo == "0100" || codigo == "0110"))
+                MRelatorio->MarcaLevada(0, i, codigo);
             if (codigo == "0001") {
                 auto r = Novo<TEFD_Registro_0001>();
                 r->LeCampos(itens);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "consolidation/entrada.h"
+#include "consolidation/uRelatorio.h"
 #include "efd/efd_base.h"
 #include "efd/efd_bloco_0.h"
 
@@ -91,6 +92,17 @@ public:
     // Builds and returns the root 0000; the caller owns the tree. VfFiliais is the whole path list:
     // the head office's file first, then the branch files.
     TArvore<TEFD_Registro_0000> GeraRegistros(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
+
+    // The report filled while reading (the engine's own one unless another is given before GeraRegistros),
+    // and who is told how far the reading has gone.
+    TRelatorioUnificacao& Relatorio() { return *MRelatorio; }
+    void SetRelatorio(TRelatorioUnificacao* VfRelatorio) { MRelatorio = VfRelatorio ? VfRelatorio : &MRelatorioProprio; }
+    TAoProgredir MAoProgredir;
+    // Counts, for the report, the non-empty input items of the record's fields that its line never carries
+    // (fields not read, or written empty).
+    void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);
+    // Counts one non-empty input value the output does not carry, for the file being read.
+    void ContaValorOmitido(std::string_view VfCampo) { MRelatorio->ValorOmitido(ArquivoAtual(), VfCampo); }
 
     // The first 0001 under the root; "Registro 0001 não encontrado." when there is none.
     TEFD_Registro_0001* LocalizaRegistro0001();
@@ -226,7 +238,13 @@ private:
     void LeNaPosicao(int arquivo, long linha, F&& ler);
     void CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
 
+    // Progress after a file loaded or a pass done.
+    void Progride(std::string_view VfEtapa, bool VfArquivo);
+
     std::vector<TArquivoEntrada> MArquivos;
+    TRelatorioUnificacao MRelatorioProprio;
+    TRelatorioUnificacao* MRelatorio = &MRelatorioProprio;
+    TProgresso MProgresso;
     const TArquivoEntrada* MMatriz = nullptr;
     TArquivoEntrada MMatrizSeparada;  // when the head office is not the first of the list
     int MArquivoAtual = -1;

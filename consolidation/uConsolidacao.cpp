@@ -7,14 +7,38 @@
 
 void UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida) {
+    TRelatorioUnificacao relatorio;
+    UnificaParaArquivo(VfMatriz, VfArquivos, VfSaida, relatorio, {});
+}
+
+bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
+                        const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
+                        const TAcompanhamento& VfAcompanhamento) {
     std::vector<std::string> entradas = VfArquivos;
     entradas.push_back(VfMatriz);
     ChecaSaidaDiferenteDasEntradas(VfSaida, entradas);
+    TProgresso progresso;
+    // The writing of the output is one step more than the engine's.
+    auto avisa = [&](const TProgresso& p) {
+        progresso = p;
+        progresso.TotalEtapas = p.TotalEtapas + 1;
+        if (VfAcompanhamento.AoProgredir) VfAcompanhamento.AoProgredir(progresso);
+    };
     TArvore<TEFD_Registro_0000> raiz;
     {
         TClassUnificaArquivo unifica;
+        unifica.SetRelatorio(&VfRelatorio);
+        unifica.MAoProgredir = avisa;
         raiz = unifica.GeraRegistros(VfMatriz, VfArquivos);
     }
+    if (!VfRelatorio.Avisos().empty() && VfAcompanhamento.ConfirmaAvisos &&
+        !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
+        return false;
     TEFD_Arquivo arquivo;
     GravaArquivoSaida(VfSaida, entradas, [&](const auto& escreve) { arquivo.MontaArquivo(raiz.get(), escreve); });
+    VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
+    ++progresso.EtapasFeitas;
+    progresso.Etapa = "Gravação";
+    if (VfAcompanhamento.AoProgredir) VfAcompanhamento.AoProgredir(progresso);
+    return true;
 }

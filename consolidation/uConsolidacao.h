@@ -1,10 +1,27 @@
 #pragma once
 // A whole consolidation, as the command and the window run it: read the files, assemble the lines and
 // write them safely to the output file.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "consolidation/uRelatorio.h"
 
 // VfArquivos: the head office's path first, then the branch files. Raises EVaranex on any failure,
 // having written nothing.
 void UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida);
+
+// Who follows a consolidation while it runs.
+struct TAcompanhamento {
+    // After each file loaded, each pass over the files and the writing of the output.
+    TAoProgredir AoProgredir;
+    // Asked, once the files are read and before anything is written, when the checks of the inputs found
+    // something; false stops the consolidation with nothing written. Without it the run goes on.
+    std::function<bool(const std::vector<std::string>& VfAvisos)> ConfirmaAvisos;
+};
+
+// The same, filling the report. Returns false when the warnings were not confirmed (nothing written).
+bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
+                        const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
+                        const TAcompanhamento& VfAcompanhamento);

@@ -47,6 +47,7 @@ void Le0190(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void Le0200(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.MREG0200 = LeCadastro<TEFD_Registro_0200>(u, itens, "0200", TTipoArquivo::PisCofins,
                                                 static_cast<int>(u.MReg0000->CodVer()));
+    u.ContaValoresOmitidos(*u.MREG0200, itens);
 }
 void Le0400(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.MReg0400 = LeCadastro<TEFD_Registro_0400>(u, itens, "0400");
@@ -64,14 +65,22 @@ void Le0500(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.MReg0500 = r.get();
     const int antes = GMescla->Contas.Count();
     GMescla->Contas.Adicionar(r.get());
-    if (GMescla->Contas.Count() > antes) GMescla->ContasMantidas.push_back(std::move(r));
-    else u.MReg0500 = GMescla->Contas.Localiza(*r);
+    if (GMescla->Contas.Count() > antes) {
+        GMescla->ContasMantidas.push_back(std::move(r));
+        return;
+    }
+    u.MReg0500 = GMescla->Contas.Localiza(*r);
+    // For the report: the repeat is dropped, and with it a name or level that differed from the kept one.
+    u.Relatorio().Mescla("0500");
+    if (u.MReg0500 && r->NomeCta() != u.MReg0500->NomeCta()) u.ContaValorOmitido("0500 NOME_CTA");
+    if (u.MReg0500 && r->Nivel() != u.MReg0500->Nivel()) u.ContaValorOmitido("0500 NIVEL");
 }
 
 void Le0900(TClassUnificaArquivo& u, const TItensLinha& itens) {
     auto r = u.Novo<TEFD_Registro_0900>();
     r->LeCampos(itens);
     u.MReg0900 = r.get();
+    if (!GMescla->ComposicoesLidas.empty()) u.Relatorio().Mescla("0900");  // folded into the first
     GMescla->Composicoes.Adicionar(r.get());
     GMescla->ComposicoesLidas.push_back(std::move(r));
 }

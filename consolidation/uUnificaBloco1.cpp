@@ -178,6 +178,7 @@ void Le1010(TClassUnificaArquivo& u, const TItensLinha& itens) {
     if (auto existente = ind.AcoesJudiciais.find(chave); existente != ind.AcoesJudiciais.end()) {
         TEFD_Registro_1010_PisCofins* acao = existente->second;
         acao->SetDESC_DEC_JUD(SomaDescDecJud(itens[6], *acao));
+        u.Relatorio().Mescla("1010");
         return;
     }
     auto r = u.Novo<TEFD_Registro_1010_PisCofins>();
@@ -190,7 +191,10 @@ void Le1010(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void Le1020(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TIndiceProcessos& ind = IndiceDe(u);
     std::string chave(itens[2]);
-    if (ind.ProcessosAdministrativos.contains(chave)) return;
+    if (ind.ProcessosAdministrativos.contains(chave)) {
+        u.Relatorio().Mescla("1020");
+        return;
+    }
     auto r = u.Novo<TEFD_Registro_1020_PisCofins>();
     r->LeCampos(itens);
     u.MReg1020 = u.Anexa(u.MReg1001, std::move(r));

@@ -47,6 +47,7 @@ void LeC170(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC100, "C170", "C100");
     auto r = u.Novo<TEFD_Registro_C170>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC170 = u.Anexa(u.MRegC100, std::move(r));
 }
 
@@ -56,10 +57,12 @@ void LeC175(U& u, const TItensLinha& itens) {
     if (itens[2].size() == 1) {
         auto r = u.Novo<TEFD_Registro_C175>();
         r->LeCampos(itens);
+        u.ContaValoresOmitidos(*r, itens);
         u.MRegC175 = u.Anexa(u.MRegC100, std::move(r));
     } else {
         auto r = u.Novo<TEFD_Registro_C175PisCofins>();
         r->LeCampos(itens);
+        u.ContaValoresOmitidos(*r, itens);
         u.MRegC175PisCofins = u.Anexa(u.MRegC100, std::move(r));
     }
 }
@@ -77,6 +80,7 @@ void LeC381(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC380, "C381", "C380");
     auto r = u.Novo<TEFD_Registro_C381>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC381 = u.Anexa(u.MRegC380, std::move(r));
 }
 
@@ -84,6 +88,7 @@ void LeC385(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC380, "C385", "C380");
     auto r = u.Novo<TEFD_Registro_C385>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC385 = u.Anexa(u.MRegC380, std::move(r));
 }
 
@@ -105,6 +110,7 @@ void LeC481(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC405, "C481", "C405");
     auto r = u.Novo<TEFD_Registro_C481>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC481 = u.Anexa(u.MRegC405, std::move(r));
 }
 
@@ -112,6 +118,7 @@ void LeC485(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC405, "C485", "C405");
     auto r = u.Novo<TEFD_Registro_C485>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC485 = u.Anexa(u.MRegC405, std::move(r));
 }
 
@@ -126,6 +133,7 @@ void LeC491(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC490, "C491", "C490");
     auto r = u.Novo<TEFD_Registro_C491>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC491 = u.Anexa(u.MRegC490, std::move(r));
 }
 
@@ -133,6 +141,7 @@ void LeC495(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC490, "C495", "C490");
     auto r = u.Novo<TEFD_Registro_C495>();
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC495 = u.Anexa(u.MRegC490, std::move(r));
 }
 
@@ -141,6 +150,7 @@ void LeC495(U& u, const TItensLinha& itens) {
 void LeC500(U& u, const TItensLinha& itens) {
     auto r = u.Novo<TEFD_Registro_C500>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegC500 = u.Anexa(u.MRegC001, std::move(r));
 }
 

@@ -12,6 +12,7 @@ void LeD100(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegD010, "D100", "D010");
     auto r = u.Novo<TEFD_Registro_D100>(TTipoArquivo::PisCofins, u.MReg0000->DtIni());
     r->LeCampos(itens);
+    u.ContaValoresOmitidos(*r, itens);
     u.MRegD100 = u.Anexa(u.MRegD010, std::move(r));
 }
 

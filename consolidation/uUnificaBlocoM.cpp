@@ -91,6 +91,9 @@ void Soma(TEFD_RegistroBase& r, const TEFD_RegistroBase& linha, std::initializer
     for (int n : campos) r.SetDecimal(n, r.Decimal(n) + linha.Decimal(n));
 }
 
+// For the report: the line was summed into a record already made.
+void Somada(TClassUnificaArquivo& u, const TEFD_RegistroBase& linha) { u.Relatorio().Mescla(linha.Codigo()); }
+
 // ---- Rules shared by the twins ---------------------------------------------------------------------
 
 // Credit (M100, M500) under M001, by COD_CRED and IND_CRED_ORI. Returns the new record, or null when the
@@ -100,6 +103,7 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
     TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), 0};
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
+        Somada(u, *linha);
         Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
         r.SetDecimal(5, linha->Decimal(5));  // the rate of the last line
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
@@ -121,11 +125,15 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
 template <class T>
 T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
                         std::unique_ptr<T> linha) {
-    if (!credito) return nullptr;
+    if (!credito) {
+        u.Relatorio().Descarta(linha->Codigo());
+        return nullptr;
+    }
     TChaveM chave{credito, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
     if (busca)
         if (auto it = lado.DetalhesCredito.find(chave); it != lado.DetalhesCredito.end()) {
             TEFD_RegistroBase& r = *it->second;
+            Somada(u, *linha);
             Soma(r, *linha, {4, 5, 6, 7});
             r.SetDecimal(9, linha->Decimal(9));
             r.SetTexto(10, linha->Texto(10));
@@ -141,6 +149,7 @@ T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase
 template <class T>
 T* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::unique_ptr<T> linha) {
     if (existente) {
+        Somada(u, *linha);
         Soma(*existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
         return nullptr;
     }
@@ -152,6 +161,7 @@ template <class T>
 T* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
     if (auto it = lado.Debitos.find(chave); it != lado.Debitos.end()) {
+        Somada(u, *linha);
         Soma(*it->second, *linha, {4});
         return nullptr;
     }
@@ -166,6 +176,7 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
     TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, linha->Decimal(8)};
     if (auto it = lado.Contribuicoes.find(chave); it != lado.Contribuicoes.end()) {
         TEFD_RegistroBase& r = *it->second;
+        Somada(u, *linha);
         Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
         return nullptr;
@@ -181,6 +192,7 @@ template <class T>
 T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
+        Somada(u, *linha);
         Soma(*it->second, *linha, {3});
         lado.NaoTributada = it->second;
         lado.NaoTributadaSomada = true;
@@ -198,10 +210,14 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
 // record the line is dropped.
 template <class T>
 T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    if (!lado.NaoTributada) return nullptr;
+    if (!lado.NaoTributada) {
+        u.Relatorio().Descarta(linha->Codigo());
+        return nullptr;
+    }
     TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
+            Somada(u, *linha);
             Soma(*it->second, *linha, {3});
             return nullptr;
         }

@@ -148,6 +148,9 @@ void TEFD_Arquivo::AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase
         return;
     }
     destino(linha);
+    const char bloco = r->Codigo()[0];
+    if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco) MLinhasPorBloco.emplace_back(bloco, 0);
+    ++MLinhasPorBloco.back().second;
 }
 
 void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
@@ -156,6 +159,7 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const 
 
 void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
     MCriados.clear();
+    MLinhasPorBloco.clear();
     TLista L;
     {
         auto todos = VFBase->TodosRegistrosFilhos();

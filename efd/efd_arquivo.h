@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "efd/efd_base.h"
@@ -22,6 +23,9 @@ public:
     // The same lines handed one by one to 'destino' as they are rendered.
     void MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
 
+    // Lines handed out by the last assembly, per block in the file's order (closers included).
+    const std::vector<std::pair<char, long>>& LinhasPorBloco() const { return MLinhasPorBloco; }
+
     // Closer of the block with this letter counting n records; empty for a letter without one.
     std::unique_ptr<TEFD_RegistroBase> CriaEncerramento(char letra, long n);
 
@@ -36,6 +40,7 @@ private:
 
     // Closers and block 9 made for one assembly; they belong to no tree.
     std::vector<std::unique_ptr<TEFD_RegistroBase>> MCriados;
+    std::vector<std::pair<char, long>> MLinhasPorBloco;
 };
 
 // Kinds removed from the tree's list before the closers are inserted.

@@ -253,7 +253,7 @@ TEST(Bloco0Unificacao, CommandConsolidatesBranchFileWithTwoEstablishments) {
     const std::string matriz = pasta.Grava("matriz.txt", Matriz());
     const std::string filial = pasta.Grava("filial.txt", FilialDoisEstabelecimentos());
     const std::string saida = pasta / "consolidado.txt";
-    const auto r = apoio::ExecutaCli({matriz, filial, "-o", saida});
+    const auto r = apoio::ExecutaCli({matriz, filial, "--quiet", "-o", saida});
     ASSERT_EQ(r.Saida, 0) << r.Stderr;
     EXPECT_EQ(r.Stdout, "Unificação Concluida.\n");
     const auto linhas = apoio::LeLinhasCrLf(saida);

@@ -14,7 +14,8 @@ using apoio::TPastaTemporaria;
 TEST(Comando, HeadOfficeAloneWritesAFileWithCrLfAndNoBom) {
     TPastaTemporaria p;
     auto m = p.Grava("m.txt", apoio::CabecalhoMatriz());
-    auto r = ExecutaCli({m, "-o", p / "saida.txt"});
+    // Without the report: the message alone.
+    auto r = ExecutaCli({m, "--quiet", "-o", p / "saida.txt"});
     EXPECT_EQ(r.Saida, 0) << r.Stderr;
     EXPECT_EQ(r.Stdout, "Unificação Concluida.\n");
     EXPECT_EQ(r.Stderr, "");

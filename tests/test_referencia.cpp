@@ -14,7 +14,7 @@ TEST(Referencia, TwoEstablishmentsWithNoMovementBranches) {
     apoio::TPastaTemporaria p;
     auto r = apoio::ExecutaCli({d + "/rfb-exemplo-dois-estabelecimentos.txt", d + "/rfb-exemplo-apropriacao-direta.txt",
                                 d + "/rfb-exemplo-creditos-vinculados.txt", d + "/rfb-exemplo-rateio-receita-bruta.txt",
-                                "-o", p / "consolidado.txt"});
+                                "--quiet", "-o", p / "consolidado.txt"});
     ASSERT_EQ(r.Saida, 0) << r.Stderr;
     EXPECT_EQ(r.Stdout, "Unificação Concluida.\n");
     auto linhas = apoio::LeLinhasCrLf(p / "consolidado.txt");

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
 
 namespace {
 QString TituloCaixas() { return QStringLiteral("Varanex SPED"); }
@@ -36,6 +38,31 @@ bool TDialogosQt::PerguntaSimNao(QWidget* VfDono, const QString& VfMensagem) {
 
 void TDialogosQt::MostraErro(QWidget* VfDono, const QString& VfMensagem) {
     QMessageBox::critical(VfDono, TituloCaixas(), VfMensagem);
+}
+
+bool GravaRelatorio(const QString& VfCaminho, const QString& VfRelatorio) {
+    QSaveFile arquivo(VfCaminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) return false;
+    arquivo.write(VfRelatorio.toUtf8());
+    return arquivo.commit();
+}
+
+void TDialogosQt::InformaComRelatorio(QWidget* VfDono, const QString& VfMensagem, const QString& VfRelatorio) {
+    QMessageBox caixa(QMessageBox::Information, TituloCaixas(), VfMensagem, QMessageBox::Ok, VfDono);
+    caixa.setDetailedText(VfRelatorio);
+    QPushButton* salvar = caixa.addButton(QStringLiteral("Salvar relatório..."), QMessageBox::ActionRole);
+    salvar->setObjectName(QStringLiteral("BtnSalvarRelatorio"));
+    // Any button closes the box: after a save it opens again, until OK.
+    for (;;) {
+        caixa.exec();
+        if (caixa.clickedButton() != salvar) return;
+        const QString destino = QFileDialog::getSaveFileName(&caixa, QStringLiteral("Salvar relatório"),
+                                                             QStringLiteral("relatorio-unificacao.txt"),
+                                                             QStringLiteral("Texto (*.txt)"));
+        if (!destino.isEmpty() && !GravaRelatorio(destino, VfRelatorio))
+            QMessageBox::critical(&caixa, TituloCaixas(),
+                                  QStringLiteral("Não foi possível gravar o relatório em \"%1\".").arg(destino));
+    }
 }
 
 bool TAbrirArquivo::Execute() {

@@ -17,6 +17,8 @@ public:
     virtual bool PerguntaSimNao(QWidget* VfDono, const QString& VfMensagem) = 0;
     // The error box for an error that left an event handler.
     virtual void MostraErro(QWidget* VfDono, const QString& VfMensagem) = 0;
+    // A modal information message that also offers a report (to read and to save).
+    virtual void InformaComRelatorio(QWidget* VfDono, const QString& VfMensagem, const QString& VfRelatorio) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox.
@@ -26,7 +28,12 @@ public:
     void Informa(QWidget* VfDono, const QString& VfMensagem) override;
     bool PerguntaSimNao(QWidget* VfDono, const QString& VfMensagem) override;
     void MostraErro(QWidget* VfDono, const QString& VfMensagem) override;
+    // The message box with the report as its details and a button that saves it to a text file.
+    void InformaComRelatorio(QWidget* VfDono, const QString& VfMensagem, const QString& VfRelatorio) override;
 };
+
+// Writes the report as UTF-8 text; false when the file cannot be written.
+bool GravaRelatorio(const QString& VfCaminho, const QString& VfRelatorio);
 
 // The one open-file dialog of the window: remembers the last file name chosen in it.
 class TAbrirArquivo {

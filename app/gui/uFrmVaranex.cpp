@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -47,6 +49,30 @@ public:
     ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
     TCursorAmpulheta(const TCursorAmpulheta&) = delete;
     TCursorAmpulheta& operator=(const TCursorAmpulheta&) = delete;
+};
+
+// The arrow for the time of a question asked while the hourglass is on.
+class TCursorNormal {
+public:
+    TCursorNormal() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~TCursorNormal() { QApplication::restoreOverrideCursor(); }
+    TCursorNormal(const TCursorNormal&) = delete;
+    TCursorNormal& operator=(const TCursorNormal&) = delete;
+};
+
+// The progress bar, shown from zero for one run and hidden again however the run ends.
+class TBarraVisivel {
+public:
+    explicit TBarraVisivel(QProgressBar* VfBarra) : MBarra(VfBarra) {
+        MBarra->reset();
+        MBarra->show();
+    }
+    ~TBarraVisivel() { MBarra->hide(); }
+    TBarraVisivel(const TBarraVisivel&) = delete;
+    TBarraVisivel& operator=(const TBarraVisivel&) = delete;
+
+private:
+    QProgressBar* MBarra;
 };
 
 QLabel* NovoRotulo(QWidget* VfPai, const char* VfNome, const QString& VfTexto, const QRect& VfPosicao) {
@@ -224,6 +250,12 @@ void TFrmVaranexSPED::MontaControles() {
     Label6 = NovoRotuloNegrito(this, "Label6", QStringLiteral("<- 3º Passo: Unifique o Arquivo"),
                                QRect(470, 397, 310, 30));
 
+    BarraProgresso = new QProgressBar(this);
+    BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
+    BarraProgresso->setGeometry(470, 352, 310, 20);
+    BarraProgresso->setTextVisible(true);
+    BarraProgresso->hide();
+
     setTabOrder(EdtMatriz, BtnMatriz);
     setTabOrder(BtnMatriz, CheckFiliais);
     setTabOrder(CheckFiliais, BtnFilial);
@@ -321,8 +353,31 @@ void TFrmVaranexSPED::UnificaArquivos() {
     TCursorAmpulheta ampulheta;
     std::vector<std::string> arquivos;
     for (const QString& caminho : ListaArquivos()) arquivos.push_back(CaminhoLocal(caminho));
+
+    // The bar shows how far the run has gone; the window is repainted between files and passes, while
+    // the user's input waits for the end of the run.
+    TBarraVisivel barra(BarraProgresso);
+    TAcompanhamento acompanhamento;
+    acompanhamento.AoProgredir = [this](const TProgresso& p) {
+        BarraProgresso->setRange(0, p.Total());
+        // A file loaded is named without its folder.
+        const QString etapa = p.EtapasFeitas == 0 ? QFileInfo(QFile::decodeName(p.Etapa.c_str())).fileName()
+                                                  : QString::fromStdString(p.Etapa);
+        BarraProgresso->setFormat(QStringLiteral("%p% - %1").arg(etapa));
+        BarraProgresso->setValue(p.Feito());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    acompanhamento.ConfirmaAvisos = [this](const std::vector<std::string>& avisos) {
+        QString mensagem = QStringLiteral("Atenção:\n");
+        for (const auto& a : avisos) mensagem += QStringLiteral("\n- ") + QString::fromStdString(a);
+        mensagem += QStringLiteral("\n\nDeseja continuar a unificação?");
+        TCursorNormal seta;
+        return MDialogos.PerguntaSimNao(this, mensagem);
+    };
+    TRelatorioUnificacao relatorio;
     // Reads, assembles and writes through a temporary file renamed over the target only when complete:
     // a failure leaves any existing file untouched, and an output that is one of the inputs is refused.
-    UnificaParaArquivo(arquivos.front(), arquivos, CaminhoLocal(saida));
-    MDialogos.Informa(this, QStringLiteral("Unificação Concluida."));
+    if (!UnificaParaArquivo(arquivos.front(), arquivos, CaminhoLocal(saida), relatorio, acompanhamento)) return;
+    MDialogos.InformaComRelatorio(this, QStringLiteral("Unificação Concluida."),
+                                  QString::fromStdString(relatorio.Texto()));
 }

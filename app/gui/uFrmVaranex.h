@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 
 class TFrmVaranexSPED : public QWidget {
@@ -66,6 +67,8 @@ private:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
+    // Shown while a consolidation runs: files loaded, passes done and the writing.
+    QProgressBar* BarraProgresso = nullptr;
 };
 
 // The picture of the banner, drawn by the program.

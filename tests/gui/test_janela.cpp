@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -51,6 +53,7 @@ public:
     std::deque<std::optional<QString>> Arquivos;  // answers of the open dialog; no value = cancel
     std::deque<bool> Respostas;                   // answers of the Yes/No question
     std::vector<TChamada> Chamadas;
+    std::vector<QString> Relatorios;  // the reports offered with a message, in order
     bool SemResposta = false;  // the window asked something the script did not answer
 
     std::optional<QString> EscolheArquivo(QWidget*, const QString& VfUltimoArquivo) override {
@@ -80,6 +83,11 @@ public:
     }
     void MostraErro(QWidget*, const QString& VfMensagem) override {
         Chamadas.push_back({QStringLiteral("erro"), VfMensagem, AmpulhetaLigada()});
+    }
+    // Recorded as the message it is; the report is kept apart.
+    void InformaComRelatorio(QWidget*, const QString& VfMensagem, const QString& VfRelatorio) override {
+        Chamadas.push_back({QStringLiteral("info"), VfMensagem, AmpulhetaLigada()});
+        Relatorios.push_back(VfRelatorio);
     }
 };
 
@@ -215,6 +223,10 @@ private slots:
     void falhaNaLeituraMostraArquivoELinhaENaoGrava();
     void saidaIgualAUmaEntradaRecusada();
     void dialogosReaisAbremNoUltimoArquivoERespondem();
+    void barraDeProgressoAvancaEnquantoUnifica();
+    void relatorioOferecidoAposAUnificacao();
+    void avisosDasEntradasPerguntadosAntesDeGravar();
+    void caixaRealMostraORelatorioESalva();
 };
 
 void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
@@ -738,6 +750,125 @@ void TTestesJanela::dialogosReaisAbremNoUltimoArquivoERespondem() {
         QCOMPARE(texto, erro ? QStringLiteral("Arquivo Inválido.") : MsgConcluida);
         QCOMPARE(icone, erro ? QMessageBox::Critical : QMessageBox::Information);
     }
+}
+
+void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
+    TCena c;
+    QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    const QString filial = c.Grava(QStringLiteral("filial.txt"), ArquivoSped("FILIAL", "11222333000262", "F1"));
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", filial);
+    auto* barra = c.Controle<QProgressBar>("BarraProgresso");
+    QVERIFY(barra);
+    QVERIFY(!barra->isVisible());
+    QVERIFY(QRect(0, 0, 788, 438).contains(barra->geometry()));
+    std::vector<int> valores;
+    QStringList formatos;
+    int maximo = 0;
+    bool visivel = true;
+    QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int v) {
+        valores.push_back(v);
+        formatos << barra->format();
+        maximo = barra->maximum();
+        visivel = visivel && barra->isVisible();
+    });
+    // An event posted before the click is handled while the run goes on, with the bar on the screen.
+    bool tratadoDuranteAUnificacao = false;
+    QTimer::singleShot(0, barra, [&] { tratadoDuranteAUnificacao = barra->isVisible(); });
+    c.Escolhe("BitBtn1", c.Caminho(QStringLiteral("saida.txt")));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Info(MsgConcluida, true));
+    QVERIFY(tratadoDuranteAUnificacao);
+    QVERIFY(visivel);
+    // Two files, the passes and the writing: each step moves the bar forward, up to its end.
+    QVERIFY2(valores.size() >= 12, qPrintable(QString::number(valores.size())));
+    QVERIFY(std::is_sorted(valores.begin(), valores.end()));
+    QVERIFY(std::adjacent_find(valores.begin(), valores.end()) == valores.end());
+    QCOMPARE(valores.back(), maximo);
+    QCOMPARE(maximo, 13);
+    // Each step named: the files without their folder, then the passes and the writing.
+    QCOMPARE(formatos.value(0), QStringLiteral("%p% - matriz.txt"));
+    QCOMPARE(formatos.value(1), QStringLiteral("%p% - filial.txt"));
+    QCOMPARE(formatos.value(formatos.size() - 1), QStringLiteral("%p% - Gravação"));
+    QVERIFY(!barra->isVisible());
+}
+
+void TTestesJanela::relatorioOferecidoAposAUnificacao() {
+    TCena c;
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    const QString filial = c.Grava(QStringLiteral("filial.txt"), ArquivoSped("FILIAL", "11222333000262", "F1"));
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", filial);
+    c.Escolhe("BitBtn1", c.Caminho(QStringLiteral("saida.txt")));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Info(MsgConcluida, true));
+    QCOMPARE(c.Dialogos.Relatorios.size(), std::size_t{1});
+    const QString& relatorio = c.Dialogos.Relatorios.front();
+    for (const QString& trecho :
+         {QStringLiteral("Relatório da unificação"), QStringLiteral("Arquivo 1 (matriz): ") + matriz,
+          QStringLiteral("Arquivo 2 (filial): ") + filial, QStringLiteral("Empresa: FILIAL"),
+          QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 10"),
+          QStringLiteral("Arquivo gerado: ")})
+        QVERIFY2(relatorio.contains(trecho), qPrintable(trecho + QStringLiteral("\n") + relatorio));
+    QVERIFY(!relatorio.contains(QStringLiteral("Avisos:")));
+}
+
+void TTestesJanela::avisosDasEntradasPerguntadosAntesDeGravar() {
+    TCena c;
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    // Another company's file among the branches.
+    const QString outra = c.Grava(QStringLiteral("outra.txt"), ArquivoSped("OUTRA EMPRESA", "99888777000162", "X"));
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", outra);
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    const QString aviso = QStringLiteral("A filial \"%1\" tem o CNPJ 99888777000162, de raiz diferente da matriz "
+                                         "(11222333000181).").arg(outra);
+    const TChamada pergunta{QStringLiteral("pergunta"),
+                            QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"),
+                            false};
+    // No: nothing is written, nothing else is said.
+    const QStringList antes = c.ArquivosDaPasta();
+    c.Dialogos.Respostas.push_back(false);
+    c.Escolhe("BitBtn1", saida);
+    QCOMPARE(c.ArquivosDaPasta(), antes);
+    QVERIFY(!AmpulhetaLigada());
+    QVERIFY(!c.Controle<QProgressBar>("BarraProgresso")->isVisible());
+    // Yes: the file is written and the report lists the warning.
+    c.Dialogos.Respostas.push_back(true);
+    c.Escolhe("BitBtn1", saida);
+    QVERIFY(LeBytes(saida).startsWith("|0000|006|"));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(outra), pergunta, Abrir(saida), pergunta,
+                     Info(MsgConcluida, true));
+    QCOMPARE(c.Dialogos.Relatorios.size(), std::size_t{1});
+    QVERIFY(c.Dialogos.Relatorios.front().contains(QStringLiteral("Avisos:\n  - ") + aviso));
+}
+
+void TTestesJanela::caixaRealMostraORelatorioESalva() {
+    TDialogosQt dialogos;
+    QWidget dono;
+    dono.show();
+    const QString relatorio = QStringLiteral("Relatório da unificação\n\nArquivo 1 (matriz): são-joão.txt\n");
+    bool visto = false;
+    QString texto;
+    QString detalhes;
+    bool temSalvar = false;
+    AoAbrir<QMessageBox>(visto, [&](QMessageBox* m) {
+        texto = m->text();
+        detalhes = m->detailedText();
+        auto* salvar = m->findChild<QPushButton*>(QStringLiteral("BtnSalvarRelatorio"));
+        temSalvar = salvar && salvar->text() == QStringLiteral("Salvar relatório...");
+        m->button(QMessageBox::Ok)->click();
+    });
+    dialogos.InformaComRelatorio(&dono, MsgConcluida, relatorio);
+    QVERIFY(visto);
+    QCOMPARE(texto, MsgConcluida);
+    QCOMPARE(detalhes, relatorio);
+    QVERIFY(temSalvar);
+    // What the save button writes: the report as UTF-8 text.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("relatório.txt"));
+    QVERIFY(GravaRelatorio(arquivo, relatorio));
+    QCOMPARE(LeBytes(arquivo), relatorio.toUtf8());
+    QVERIFY(!GravaRelatorio(pasta.filePath(QStringLiteral("nao-existe/r.txt")), relatorio));
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,239 @@
+#include "consolidation/uRelatorio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include "consolidation/FuncoesVaranex.h"
+#include "consolidation/entrada.h"
+#include "util/erros.h"
+
+TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
+    char c[4] = {' ', ' ', ' ', ' '};
+    std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
+    TChaveCodigo chave;
+    std::memcpy(&chave, c, 4);
+    return chave;
+}
+
+std::string CodigoDaChave(TChaveCodigo VfChave) {
+    char c[4];
+    std::memcpy(c, &VfChave, 4);
+    std::string codigo(c, 4);
+    while (!codigo.empty() && codigo.back() == ' ') codigo.pop_back();
+    return codigo;
+}
+
+namespace {
+// Opening and closing records and block 9: the output gets its own, never the inputs'.
+bool CodigoDeEstrutura(std::string_view codigo) {
+    if (codigo.size() != 4) return false;
+    if (codigo[0] == '9') return true;
+    const std::string_view fim = codigo.substr(1);
+    return fim == "001" || fim == "990";
+}
+
+// The CNPJ item of the lines that open an establishment; 0 for other codes.
+int ItemCnpjEstabelecimento(std::string_view codigo) {
+    if (codigo == "0140") return 4;
+    if (codigo == "A010" || codigo == "C010" || codigo == "D010" || codigo == "F010") return 2;
+    return 0;
+}
+
+std::string Exibe(std::string_view dado) { return TextoParaExibicao(dado); }
+
+// "01012024" as "01/01/2024"; any other text as it stands.
+std::string Data(std::string_view d) {
+    if (d.size() != 8) return Exibe(d);
+    return std::string(d.substr(0, 2)) + "/" + std::string(d.substr(2, 2)) + "/" + std::string(d.substr(4));
+}
+
+std::string Periodo(const TArquivoRelatorio& a) { return Data(a.DtIni) + " a " + Data(a.DtFin); }
+
+std::string NomeBloco(char bloco) { return std::string("Bloco ") + bloco; }
+}  // namespace
+
+std::vector<std::pair<char, long>> TArquivoRelatorio::LevadasPorBloco() const {
+    static constexpr std::string_view Ordem = "0ABCDEFGHIKMP19";
+    auto posicao = [](char bloco) {
+        const std::size_t p = Ordem.find(bloco);
+        return p == std::string_view::npos ? Ordem.size() + static_cast<unsigned char>(bloco) : p;
+    };
+    std::map<std::size_t, std::pair<char, long>> porPosicao;
+    for (const auto& [chave, n] : LevadasPorCodigo) {
+        const std::string codigo = CodigoDaChave(chave);
+        const char bloco = codigo.empty() ? '?' : codigo.front();
+        auto& par = porPosicao[posicao(bloco)];
+        par.first = bloco;
+        par.second += n;
+    }
+    std::vector<std::pair<char, long>> r;
+    for (const auto& [p, par] : porPosicao) r.push_back(par);
+    return r;
+}
+
+std::map<std::string, long> TArquivoRelatorio::NaoLevadasPorCodigo() const {
+    std::map<std::string, long> r;
+    for (const auto& [chave, n] : LinhasPorCodigo) {
+        auto it = LevadasPorCodigo.find(chave);
+        const long naoLevadas = n - (it == LevadasPorCodigo.end() ? 0 : it->second);
+        if (naoLevadas > 0) r[CodigoDaChave(chave)] = naoLevadas;
+    }
+    return r;
+}
+
+TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(const TArquivoEntrada& VfArquivo) {
+    TArquivoRelatorio& a = MArquivos.emplace_back();
+    a.Caminho = VfArquivo.Caminho;
+    const std::string_view conteudo = VfArquivo.Conteudo ? std::string_view(*VfArquivo.Conteudo) : std::string_view();
+    a.Tamanho = conteudo.size();
+    a.Hash = std::hash<std::string_view>{}(conteudo);
+    a.Levada.assign(VfArquivo.Linhas.size(), 0);
+    return a;
+}
+
+void TRelatorioUnificacao::ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha) {
+    const std::string_view codigo = CodigoDaLinha(VfLinha);
+    ++VfArquivo.Linhas;
+    ++VfArquivo.LinhasPorCodigo[ChaveDoCodigo(codigo)];
+    if (codigo == "0000" && !VfArquivo.Tem0000) {
+        const TItensLinha itens(VfLinha);
+        auto item = [&](int n) { return itens.Existe(n) ? std::string(itens[n]) : std::string(); };
+        VfArquivo.Tem0000 = true;
+        VfArquivo.CodVer = item(2);
+        VfArquivo.DtIni = item(6);
+        VfArquivo.DtFin = item(7);
+        VfArquivo.Nome = item(8);
+        VfArquivo.Cnpj = item(9);
+        return;
+    }
+    if (const int n = ItemCnpjEstabelecimento(codigo)) {
+        const TItensLinha itens(VfLinha);
+        if (!itens.Existe(n) || itens[n].empty()) return;
+        const std::string cnpj(itens[n]);
+        auto& lista = VfArquivo.Estabelecimentos;
+        if (std::find(lista.begin(), lista.end(), cnpj) == lista.end()) lista.push_back(cnpj);
+    }
+}
+
+void TRelatorioUnificacao::ValorOmitido(int VfArquivo, std::string_view VfCampo) {
+    ++MOmitidos[std::string(VfCampo)][VfArquivo];
+}
+
+long TRelatorioUnificacao::LinhasSaida() const {
+    long n = 0;
+    for (const auto& [bloco, linhas] : MSaidaPorBloco) n += linhas;
+    return n;
+}
+
+void TRelatorioUnificacao::VerificaEntradas() {
+    MAvisos.clear();
+    if (MArquivos.empty()) return;
+    const TArquivoRelatorio& matriz = MArquivos.front();
+    for (std::size_t i = 1; i < MArquivos.size(); ++i) {
+        const TArquivoRelatorio& f = MArquivos[i];
+        if (!f.Tem0000 || !matriz.Tem0000) continue;
+        if (f.Cnpj.substr(0, 8) != matriz.Cnpj.substr(0, 8))
+            MAvisos.push_back(Formata("A filial \"%s\" tem o CNPJ %s, de raiz diferente da matriz (%s).",
+                                      {f.Caminho, Exibe(f.Cnpj), Exibe(matriz.Cnpj)}));
+        if (f.DtIni != matriz.DtIni || f.DtFin != matriz.DtFin)
+            MAvisos.push_back(Formata("A filial \"%s\" é do período %s, diferente do período da matriz (%s).",
+                                      {f.Caminho, Periodo(f), Periodo(matriz)}));
+        if (f.CodVer != matriz.CodVer)
+            MAvisos.push_back(Formata("A filial \"%s\" usa a versão de leiaute %s, diferente da matriz (%s).",
+                                      {f.Caminho, Exibe(f.CodVer), Exibe(matriz.CodVer)}));
+    }
+    // The same establishment in two files.
+    std::map<std::string, std::vector<std::size_t>> arquivosDoCnpj;
+    for (std::size_t i = 0; i < MArquivos.size(); ++i)
+        for (const auto& cnpj : MArquivos[i].Estabelecimentos) arquivosDoCnpj[cnpj].push_back(i);
+    for (const auto& [cnpj, arquivos] : arquivosDoCnpj) {
+        if (arquivos.size() < 2) continue;
+        std::string nomes;
+        for (std::size_t k = 0; k < arquivos.size(); ++k)
+            nomes += (k == 0 ? "\"" : k + 1 == arquivos.size() ? " e \"" : ", \"") + MArquivos[arquivos[k]].Caminho + "\"";
+        MAvisos.push_back(Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
+    }
+    // The same content under two names.
+    for (std::size_t i = 0; i < MArquivos.size(); ++i)
+        for (std::size_t j = i + 1; j < MArquivos.size(); ++j) {
+            const auto& a = MArquivos[i];
+            const auto& b = MArquivos[j];
+            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && a.Hash == b.Hash)
+                MAvisos.push_back(
+                    Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
+        }
+}
+
+std::string TRelatorioUnificacao::Texto() const {
+    std::ostringstream s;
+    s << "Relatório da unificação\n";
+    if (!MAvisos.empty()) {
+        s << "\nAvisos:\n";
+        for (const auto& a : MAvisos) s << "  - " << a << "\n";
+    }
+    for (std::size_t i = 0; i < MArquivos.size(); ++i) {
+        const TArquivoRelatorio& a = MArquivos[i];
+        s << "\nArquivo " << (i + 1) << (i == 0 ? " (matriz)" : " (filial)") << ": " << a.Caminho << "\n";
+        if (a.Tem0000) {
+            s << "  Empresa: " << Exibe(a.Nome) << "\n";
+            s << "  CNPJ: " << Exibe(a.Cnpj) << "\n";
+            s << "  Período: " << Periodo(a) << "\n";
+        }
+        s << "  Estabelecimentos:";
+        if (a.Estabelecimentos.empty()) s << " nenhum";
+        for (std::size_t k = 0; k < a.Estabelecimentos.size(); ++k) s << (k ? ", " : " ") << Exibe(a.Estabelecimentos[k]);
+        s << "\n";
+        s << "  Linhas: " << a.Linhas << "\n";
+        s << "  Linhas levadas por bloco:";
+        const auto levadas = a.LevadasPorBloco();
+        if (levadas.empty()) s << " nenhuma";
+        bool primeira = true;
+        for (const auto& [bloco, n] : levadas) {
+            s << (primeira ? " " : ", ") << bloco << " " << n;
+            primeira = false;
+        }
+        s << "\n";
+        const auto naoLevadas = a.NaoLevadasPorCodigo();
+        long estrutura = 0;
+        std::ostringstream outras;
+        for (const auto& [codigo, n] : naoLevadas) {
+            if (CodigoDeEstrutura(codigo)) {
+                estrutura += n;
+                continue;
+            }
+            outras << "    " << (codigo.empty() ? "(sem código)" : Exibe(codigo)) << ": " << n << "\n";
+        }
+        if (!outras.str().empty()) s << "  Linhas não levadas por registro:\n" << outras.str();
+        if (estrutura > 0)
+            s << "  Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: " << estrutura << "\n";
+    }
+    if (!MMesclas.empty()) {
+        s << "\nRegistros unidos a outro já lido (repetidos descartados ou valores somados):\n";
+        for (const auto& [codigo, n] : MMesclas) s << "  " << codigo << ": " << n << "\n";
+    }
+    if (!MDescartes.empty()) {
+        s << "\nLinhas lidas e descartadas (sem o registro a que pertencem):\n";
+        for (const auto& [codigo, n] : MDescartes) s << "  " << codigo << ": " << n << "\n";
+    }
+    if (!MOmitidos.empty()) {
+        s << "\nValores informados que o arquivo gerado não leva:\n";
+        for (const auto& [campo, porArquivo] : MOmitidos) {
+            long total = 0;
+            for (const auto& [arquivo, n] : porArquivo) total += n;
+            s << "  " << campo << ": " << total << " (";
+            bool primeiro = true;
+            for (const auto& [arquivo, n] : porArquivo) {
+                s << (primeiro ? "" : ", ") << "arquivo " << arquivo << ": " << n;
+                primeiro = false;
+            }
+            s << ")\n";
+        }
+    }
+    if (!MSaidaPorBloco.empty()) {
+        s << "\nArquivo gerado: " << LinhasSaida() << " linhas\n";
+        for (const auto& [bloco, n] : MSaidaPorBloco) s << "  " << NomeBloco(bloco) << ": " << n << "\n";
+    }
+    return s.str();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// What a consolidation did, told to the user: every input file with its lines carried over and left out,
+// the merges, the values the output does not carry, the output's lines per block and the warnings about
+// the inputs. Filled by the engine while it reads and by the assembly while it writes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct TArquivoEntrada;
+
+// A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
+using TChaveCodigo = std::uint32_t;
+TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo);
+std::string CodigoDaChave(TChaveCodigo VfChave);
+
+// One input file as it was read.
+struct TArquivoRelatorio {
+    std::string Caminho;
+    // From its first 0000 line, as written there (8-bit text).
+    bool Tem0000 = false;
+    std::string Nome, Cnpj, DtIni, DtFin, CodVer;
+    // CNPJs of its 0140, A010, C010, D010 and F010 lines, each once, in the order read.
+    std::vector<std::string> Estabelecimentos;
+    long Linhas = 0;
+    std::uint64_t Tamanho = 0;
+    std::uint64_t Hash = 0;
+    std::unordered_map<TChaveCodigo, long> LinhasPorCodigo;
+    std::unordered_map<TChaveCodigo, long> LevadasPorCodigo;  // lines some pass read (carried or merged)
+    std::vector<std::uint8_t> Levada;                          // per line: 1 once a pass read it
+
+    // Lines carried over per block letter, in the blocks' order in a file (0, A, C, ..., 1, 9).
+    std::vector<std::pair<char, long>> LevadasPorBloco() const;
+    // Lines no pass read, per record code (in code order).
+    std::map<std::string, long> NaoLevadasPorCodigo() const;
+};
+
+// How far a consolidation has gone.
+struct TProgresso {
+    int ArquivosLidos = 0;
+    int TotalArquivos = 0;
+    int EtapasFeitas = 0;  // passes over the files, then the writing of the output
+    int TotalEtapas = 0;
+    std::uint64_t BytesLidos = 0;
+    std::string Etapa;  // what was just done
+    int Feito() const { return ArquivosLidos + EtapasFeitas; }
+    int Total() const { return TotalArquivos + TotalEtapas; }
+};
+using TAoProgredir = std::function<void(const TProgresso&)>;
+
+class TRelatorioUnificacao {
+public:
+    // ---- Filled while the files are loaded ------------------------------------------------------
+    TArquivoRelatorio& NovoArquivo(const TArquivoEntrada& VfArquivo);
+    // Counts one line of the file being loaded; takes the 0000 and the establishments' CNPJs from it.
+    void ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha);
+    // A pass read line 'VfLinha' (0-based) of file 'VfArquivo' (0-based).
+    void MarcaLevada(std::size_t VfArquivo, std::size_t VfLinha, std::string_view VfCodigo) {
+        TArquivoRelatorio& a = MArquivos[VfArquivo];
+        if (a.Levada[VfLinha]) return;
+        a.Levada[VfLinha] = 1;
+        ++a.LevadasPorCodigo[ChaveDoCodigo(VfCodigo)];
+    }
+
+    // ---- Filled by the passes --------------------------------------------------------------------
+    // A line of this code merged into a record already read (repeat dropped, amounts summed).
+    void Mescla(std::string_view VfCodigo) { ++MMesclas[std::string(VfCodigo)]; }
+    // A line of this code read and then dropped by the rules (no record to go under).
+    void Descarta(std::string_view VfCodigo) { ++MDescartes[std::string(VfCodigo)]; }
+    // A non-empty input value the output does not carry; 'VfArquivo' 1-based as the engine counts.
+    void ValorOmitido(int VfArquivo, std::string_view VfCampo);
+
+    // ---- Filled by the assembly ------------------------------------------------------------------
+    void DefineSaida(std::vector<std::pair<char, long>> VfLinhasPorBloco) { MSaidaPorBloco = std::move(VfLinhasPorBloco); }
+
+    // ---- Checks of the inputs --------------------------------------------------------------------
+    // Compares the files with the first one (the head office's) and with each other; the warnings found
+    // replace any earlier ones.
+    void VerificaEntradas();
+
+    // ---- Reading ---------------------------------------------------------------------------------
+    const std::vector<TArquivoRelatorio>& Arquivos() const { return MArquivos; }
+    const std::map<std::string, long>& Mesclas() const { return MMesclas; }
+    const std::map<std::string, long>& Descartes() const { return MDescartes; }
+    // Field ("C500 SUB") -> file (1-based) -> how many values.
+    const std::map<std::string, std::map<int, long>>& ValoresOmitidos() const { return MOmitidos; }
+    // Blocks in the output's order, with their lines (closers included).
+    const std::vector<std::pair<char, long>>& SaidaPorBloco() const { return MSaidaPorBloco; }
+    long LinhasSaida() const;
+    const std::vector<std::string>& Avisos() const { return MAvisos; }
+    // The whole report in Portuguese (UTF-8), one fact a line.
+    std::string Texto() const;
+
+private:
+    std::vector<TArquivoRelatorio> MArquivos;
+    std::map<std::string, long> MMesclas;
+    std::map<std::string, long> MDescartes;
+    std::map<std::string, std::map<int, long>> MOmitidos;
+    std::vector<std::pair<char, long>> MSaidaPorBloco;
+    std::vector<std::string> MAvisos;
+};
