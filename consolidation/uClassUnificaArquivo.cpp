@@ -123,7 +123,7 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
                 const TLeitor leitor = VfLeitores[k].Leitor;
                 LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { leitor(*this, itens); });
             }
-            if (cortada) MRelatorio->MarcaLevada(f, i, codigo);
+            if (cortada) MRelatorio->MarcaLevada(f, i, CodigoDaLinha(linhas[i]));
         }
     }
     MArquivoAtual = -1;

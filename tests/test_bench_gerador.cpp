@@ -93,6 +93,7 @@ TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     std::vector<std::string> argumentos = arquivos;
     argumentos.push_back("-o");
     argumentos.push_back(p / "consolidado.txt");
+    argumentos.push_back("--quiet");
     const auto r = apoio::ExecutaCli(argumentos);
     ASSERT_EQ(r.Saida, 0) << r.Stderr;
     EXPECT_EQ(r.Stdout, "Unificação Concluida.\n");
