@@ -18,6 +18,7 @@ std::string DescricaoErro(int erro) {
         case EISDIR: return "o caminho é uma pasta, não um arquivo";
         case ENOTDIR: return "caminho inválido";
         case EIO: return "erro de leitura do disco";
+        case ENODATA: return "o arquivo está vazio";
         default: return std::strerror(erro);
     }
 }
@@ -67,6 +68,8 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     }
     std::string_view texto = conteudo;
     if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    // A file with nothing in it is never a SPED file: most often an export that failed.
+    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
     // Lines up to the first 9999, found without cutting what follows it.
     std::size_t inicio = 0;
     const std::size_t n = texto.size();
