@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
         b.SetMascaraIgnorados(mascara);
     }
     const auto ignorado = [&](int campo) {
-        return (mascara >> campo & 1u) || std::find(ignorados.begin(), ignorados.end(), campo) != ignorados.end();
+        return (campo < 64 && (mascara >> campo & 1u)) || std::find(ignorados.begin(), ignorados.end(), campo) != ignorados.end();
     };
     std::vector<int> limites;  // the limit each field was added with (0 = none)
     int esperados = 0;
