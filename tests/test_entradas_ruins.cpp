@@ -101,6 +101,14 @@ TEST(EntradasRuins, FilesThatCannotBeReadAreNamedWithTheReason) {
     for (const auto& c : casos) ConfereRecusa(c.Entradas, c.Mensagem, c.Descricao);
 }
 
+TEST(EntradasRuins, NamedPipeWithoutWriterReadsAsEmptyInsteadOfHanging) {
+    TPastaTemporaria p;
+    const std::string fifo = p / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ConfereRecusa({Ruim("matriz.txt"), fifo}, "Não foi possível ler o arquivo \"" + fifo + "\": o arquivo está vazio.",
+                  "named pipe");
+}
+
 TEST(EntradasRuins, FileWithoutReadPermissionWhenNotRoot) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: a permission bit does not stop reading";
     TPastaTemporaria p;
