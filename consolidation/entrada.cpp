@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "consolidation/FuncoesVaranex.h"
 #include "util/erros.h"
@@ -18,6 +20,7 @@ std::string DescricaoErro(int erro) {
         case EISDIR: return "o caminho é uma pasta, não um arquivo";
         case ENOTDIR: return "caminho inválido";
         case EIO: return "erro de leitura do disco";
+        case ENODATA: return "o arquivo está vazio";
         default: return std::strerror(erro);
     }
 }
@@ -53,8 +56,16 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
     if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
-    std::unique_ptr<std::FILE, TFecha> f(std::fopen(caminho.c_str(), "rb"));
-    if (!f) FalhaAbertura(caminho, errno);
+    // Opened without waiting: a named pipe that nobody writes to reads as empty instead of hanging.
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) FalhaAbertura(caminho, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::unique_ptr<std::FILE, TFecha> f(::fdopen(fd, "rb"));
+    if (!f) {
+        const int erro = errno;
+        ::close(fd);
+        FalhaAbertura(caminho, erro);
+    }
     if (S_ISREG(st.st_mode) && st.st_size > 0) conteudo.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
@@ -67,6 +78,8 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     }
     std::string_view texto = conteudo;
     if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    // A file with nothing in it is never a SPED file: most often an export that failed.
+    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
     // Lines up to the first 9999, found without cutting what follows it.
     std::size_t inicio = 0;
     const std::size_t n = texto.size();

@@ -20,6 +20,7 @@ std::string DescricaoErro(int erro) {
         case EROFS: return "permissão negada";
         case ENOSPC: return "não há espaço no disco";
         case EDQUOT: return "a cota do disco acabou";
+        case EFBIG: return "o arquivo passou do tamanho máximo permitido";
         case EISDIR: return "o caminho é uma pasta";
         default: return std::strerror(erro);
     }

@@ -196,12 +196,12 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     if (linhas.empty()) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
     le(1, [&] {
         itens.Corta(linhas[0]);
-        if (itens[1] == "0000") {
-            if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
-            MReg0000->LeCampos(itens);
-            MReg0000->SetOrigem(arquivo + 1, 1);
-            MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
-        }
+        // Without its 0000 the output would carry an empty identification of the company.
+        if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
+        if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
+        MReg0000->LeCampos(itens);
+        MReg0000->SetOrigem(arquivo + 1, 1);
+        MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
     });
     for (std::size_t i = 1; i < linhas.size(); ++i) {
         const std::string_view codigo = CodigoDaLinha(linhas[i]);

@@ -73,9 +73,6 @@ TEST(Motor, FieldsOfTheOpeningRecords) {
         {"layout 3: IND_REG_CUM written when above 0, IND_APRO_CRED empty when 0",
          {"|0000|003|0|||01012024|31012024|EMPRESA|11222333000181|SP|3550308||00|0|", "|0001|0|", "|0110|2||1|1|"},
          {"|0000|003|0|||01012024|31012024|EMPRESA|11222333000181|SP|3550308||00|0|", "|0001|0|", "|0110|2||1|1|"}},
-        {"a first line that is not 0000 gives the 0000 of a new record",
-         {"|0035|SCP1|DESC|", "|0001|0|", "|0110|1|1|1|1|"},
-         {"|0000|000|0|0|||||||0000000||00|0|", "|0001|0|", "|0110|1|1|1|"}},
         {"0035 lines between the opening records do not push the 0110 out",
          {r0000, "|0001|0|", "|0035|SCP1|DESC|", "|0035|SCP2|DESC|", "|0100|JOAO||||01310100|AV|||||||3550308|",
           "|0110|1|1|1|1|"},
@@ -127,7 +124,7 @@ TEST(Motor, ReadingErrorsNameTheFileAndTheLine) {
     EXPECT_EQ(ErroDe(p.Caminho().string()),
               "Não foi possível ler o arquivo \"" + p.Caminho().string() + "\": o caminho é uma pasta, não um arquivo.");
     auto zero = p.GravaBytes("zero.txt", "");
-    EXPECT_EQ(ErroDe(zero), zero + ", linha 1: List index out of bounds (1)");
+    EXPECT_EQ(ErroDe(zero), "Não foi possível ler o arquivo \"" + zero + "\": o arquivo está vazio.");
 }
 
 TEST(Motor, WhatFollowsTheFirst9999IsNotRead) {

@@ -23,17 +23,39 @@ const std::filesystem::path& Pasta() {
     return p;
 }
 
+// Every line is whole; each block's closer, each 9900 and the 9990 and 9999 agree with the lines; no code
+// is counted twice or listed without lines.
 void ConfereLinhas(const std::vector<std::string>& linhas) {
+    if (linhas.empty() || linhas.front().compare(0, 6, "|0000|") != 0) __builtin_trap();
     std::map<char, long> porBloco;
+    std::map<std::string, long> porCodigo, declarados;
     for (const auto& l : linhas) {
-        if (l.size() < 6 || l.front() != '|' || l.back() != '|') __builtin_trap();
+        if (l.size() < 7 || l.front() != '|' || l.back() != '|' || l[5] != '|') __builtin_trap();
         for (char c : l)
             if (c == '\r' || c == '\n') __builtin_trap();
         porBloco[l[1]]++;
+        porCodigo[l.substr(1, 4)]++;
     }
-    for (const auto& l : linhas)
-        if (l.compare(2, 3, "990") == 0 && std::stol(l.substr(6)) != porBloco[l[1]]) __builtin_trap();
-    if (linhas.back() != "|9999|" + std::to_string(linhas.size()) + "|") __builtin_trap();
+    long fechamentos = 0;
+    for (const auto& l : linhas) {
+        const std::string codigo = l.substr(1, 4), resto = l.substr(6, l.size() - 7);
+        if (codigo == "9900") {
+            const auto barra = resto.find('|');
+            if (barra == std::string::npos) __builtin_trap();
+            if (!declarados.emplace(resto.substr(0, barra), std::stol(resto.substr(barra + 1))).second)
+                __builtin_trap();
+        } else if (codigo.compare(1, 3, "990") == 0) {
+            ++fechamentos;
+            if (std::stol(resto) != porBloco[codigo[0]]) __builtin_trap();
+        } else if (codigo == "9999" && std::stol(resto) != static_cast<long>(linhas.size())) {
+            __builtin_trap();
+        }
+    }
+    if (declarados != porCodigo) __builtin_trap();
+    for (const auto& [bloco, quantidade] : porBloco)
+        if (!porCodigo.count(std::string(1, bloco) + "990")) __builtin_trap();
+    if (fechamentos != static_cast<long>(porBloco.size())) __builtin_trap();
+    if (linhas.back().compare(0, 6, "|9999|") != 0) __builtin_trap();
 }
 }  // namespace
 
