@@ -1,0 +1,132 @@
+// Invariants of a consolidation, checked on generated input sets of many seeds: nothing carried is lost or
+// doubled, merged amounts equal the sums of the inputs, counts agree, and a consolidated file is stable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "apoio/apoio_testes.h"
+#include "bench/gerador.h"
+#include "consolidation/entrada.h"
+#include "util/conversoes.h"
+#include "util/itens_linha.h"
+
+namespace {
+
+// Codes every line of which reaches the output as it is, one output line per input line.
+const std::set<std::string> CodigosLevados = {
+    "0140", "0150", "0190", "0200", "0400", "0450", "A010", "A100", "A170", "C010", "C100", "C110", "C111",
+    "C120", "C170", "C175", "C380", "C381", "C385", "C400", "C405", "C481", "C485", "C490", "C491", "C495",
+    "C500", "C501", "C505", "D010", "D100", "D101", "D105", "D500", "F010", "F100", "F550", "1050", "1100",
+    "1500", "1900"};
+
+std::vector<std::string> Campos(const std::string& linha) {
+    std::vector<std::string> r;
+    TItensLinha itens(linha);
+    for (int i = 0; i < itens.Count(); ++i) r.emplace_back(itens[i]);
+    return r;
+}
+
+// Lines of every input, up to each file's 9999.
+std::vector<std::string> LinhasDasEntradas(const std::vector<std::string>& arquivos) {
+    std::vector<std::string> r;
+    for (const auto& a : arquivos) {
+        auto e = CarregaArquivo(a);
+        for (auto l : e.Linhas) r.emplace_back(l);
+    }
+    return r;
+}
+
+// Sums field n of every line of a code.
+double Soma(const std::vector<std::string>& linhas, const std::string& codigo, int n) {
+    double s = 0;
+    for (const auto& l : linhas)
+        if (l.compare(1, 4, codigo) == 0) s += TextoParaDecimal(Campos(l).at(static_cast<std::size_t>(n)));
+    return s;
+}
+
+// The amounts after each "R$" of a description.
+std::vector<double> Valores(const std::string& descricao) {
+    std::vector<double> r;
+    for (std::size_t p = descricao.find("R$"); p != std::string::npos; p = descricao.find("R$", p + 2)) {
+        std::size_t i = p + 2;
+        while (i < descricao.size() && descricao[i] == ' ') ++i;
+        std::size_t f = i;
+        while (f < descricao.size() && (std::isdigit(static_cast<unsigned char>(descricao[f])) || descricao[f] == '.' ||
+                                        descricao[f] == ','))
+            ++f;
+        r.push_back(TextoParaDecimal(descricao.substr(i, f - i)));
+    }
+    return r;
+}
+
+class Invariantes : public ::testing::TestWithParam<int> {};
+
+TEST_P(Invariantes, HoldOnAGeneratedSet) {
+    const int semente = GetParam();
+    apoio::TPastaTemporaria p;
+    const int quantidade = 1 + semente % 4;
+    const auto arquivos = bench::GeraConjunto(static_cast<std::uint64_t>(semente), quantidade, 150000 + 40000 * semente,
+                                              (p.Caminho() / "entrada").string());
+    const auto entrada = LinhasDasEntradas(arquivos);
+    const auto saida = apoio::Consolida(arquivos[0], std::vector<std::string>(arquivos.begin() + 1, arquivos.end()));
+
+    EXPECT_EQ(apoio::ConfereTotais(saida), "");
+
+    std::map<std::string, long> naEntrada, naSaida;
+    for (const auto& l : entrada) ++naEntrada[l.substr(1, 4)];
+    for (const auto& l : saida) ++naSaida[l.substr(1, 4)];
+    for (const auto& c : CodigosLevados) EXPECT_EQ(naSaida[c], naEntrada[c]) << "code " << c;
+
+    // Totals of the assessment: one M200 and one M600 summing every file's, field by field.
+    for (const std::string codigo : {"M200", "M600"}) {
+        ASSERT_EQ(naSaida[codigo], 1) << codigo;
+        const auto linha = *std::find_if(saida.begin(), saida.end(), [&](auto& l) { return l.compare(1, 4, codigo) == 0; });
+        const auto campos = Campos(linha);
+        for (int n = 2; n <= 13; ++n)
+            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, codigo, n), 2)) << codigo << " field " << n;
+    }
+    // Contributions by code: their amounts add up to the inputs' whatever the merging.
+    for (const std::string codigo : {"M210", "M610"})
+        for (int n : {3, 4, 11, 16})
+            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * (1 + naEntrada[codigo]))
+                << codigo << " field " << n;
+    // Revenue composition folded into one.
+    if (naEntrada["0900"] > 0) {
+        const auto linha = *std::find_if(saida.begin(), saida.end(), [](auto& l) { return l.compare(1, 4, "0900") == 0; });
+        const auto campos = Campos(linha);
+        for (int n = 2; n <= 13; ++n)
+            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, "0900", n), 2)) << "0900 field " << n;
+    }
+    // Court actions: one per action, its two amounts the sums of every file's.
+    std::map<std::string, std::vector<double>> somaAcoes;
+    for (const auto& l : entrada)
+        if (l.compare(1, 4, "1010") == 0) {
+            const auto c = Campos(l);
+            auto& s = somaAcoes[c[2] + "|" + c[3] + "|" + c[4]];
+            const auto v = Valores(c[6]);
+            s.resize(std::max(s.size(), v.size()));
+            for (std::size_t i = 0; i < v.size(); ++i) s[i] += v[i];
+        }
+    EXPECT_EQ(naSaida["1010"], static_cast<long>(somaAcoes.size()));
+    for (const auto& l : saida)
+        if (l.compare(1, 4, "1010") == 0) {
+            const auto c = Campos(l);
+            const auto& esperado = somaAcoes[c[2] + "|" + c[3] + "|" + c[4]];
+            const auto v = Valores(c[6]);
+            ASSERT_EQ(v.size(), esperado.size()) << l;
+            for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], esperado[i], 0.005) << l;
+        }
+
+    // A head office alone, consolidated twice, gives the same file.
+    const auto sozinha = apoio::Consolida(arquivos[0]);
+    const std::string primeira = p.Grava("primeira.txt", sozinha);
+    EXPECT_EQ(apoio::Consolida(primeira), sozinha);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sementes, Invariantes, ::testing::Range(1, 13));
+
+}  // namespace
