@@ -79,6 +79,8 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     std::map<std::string, long> naEntrada, naSaida;
     for (const auto& l : entrada) ++naEntrada[l.substr(1, 4)];
     for (const auto& l : saida) ++naSaida[l.substr(1, 4)];
+    for (const std::string c : {"C170", "C500", "0150", "A170", "D100", "F100", "M210", "1010", "0900"})
+        ASSERT_GT(naEntrada[c], 0) << "the generated set has no " << c;
     for (const auto& c : CodigosLevados) EXPECT_EQ(naSaida[c], naEntrada[c]) << "code " << c;
 
     // Totals of the assessment: one M200 and one M600 summing every file's, field by field.
