@@ -142,6 +142,17 @@ public:
         VfPai->Itens().Add(VfReg.get());
         return VfReg.release();
     }
+    // Reads a child line into a new T: its parent must have been read earlier in the same file; the
+    // record is attached under it, and the input values its writing leaves out are counted.
+    template <class T, class... A>
+    T* LeFilho(const TItensLinha& VfItens, TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
+               std::string_view VfCodigoPai, A&&... VfArgs) {
+        ExigePai(VfPai, VfCodigo, VfCodigoPai);
+        auto r = Novo<T>(std::forward<A>(VfArgs)...);
+        r->LeCampos(VfItens);
+        ContaValoresOmitidos(*r, VfItens);
+        return Anexa(VfPai, std::move(r));
+    }
     // Stops the consolidation when the parent of a child line was not read earlier in the same file.
     void ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo, std::string_view VfCodigoPai) const;
     // Stops it when the parent was not read earlier in the run (any file): block M's rule.

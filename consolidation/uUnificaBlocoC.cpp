@@ -16,133 +16,73 @@ void LeC010(U& u, const TItensLinha& itens) {
 }
 
 void LeC100(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC010, "C100", "C010");
-    auto r = u.Novo<TEFD_Registro_C100>(TTipoArquivo::PisCofins);
-    r->LeCampos(itens);
-    u.MRegC100 = u.Anexa(u.MRegC010, std::move(r));
+    u.MRegC100 = u.LeFilho<TEFD_Registro_C100>(itens, u.MRegC010, "C100", "C010", TTipoArquivo::PisCofins);
 }
 
 void LeC110(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC100, "C110", "C100");
-    auto r = u.Novo<TEFD_Registro_C110>();
-    r->LeCampos(itens);
-    u.MRegC110 = u.Anexa(u.MRegC100, std::move(r));
+    u.MRegC110 = u.LeFilho<TEFD_Registro_C110>(itens, u.MRegC100, "C110", "C100");
 }
 
 void LeC111(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC100, "C111", "C100");
-    auto r = u.Novo<TEFD_Registro_C111PisCofins>();
-    r->LeCampos(itens);
-    u.MRegC111 = u.Anexa(u.MRegC100, std::move(r));
+    u.MRegC111 = u.LeFilho<TEFD_Registro_C111PisCofins>(itens, u.MRegC100, "C111", "C100");
 }
 
 void LeC120(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC100, "C120", "C100");
-    auto r = u.Novo<TEFD_Registro_C120>();
-    r->LeCampos(itens);
-    u.MRegC120 = u.Anexa(u.MRegC100, std::move(r));
+    u.MRegC120 = u.LeFilho<TEFD_Registro_C120>(itens, u.MRegC100, "C120", "C100");
 }
 
 void LeC170(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC100, "C170", "C100");
-    auto r = u.Novo<TEFD_Registro_C170>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC170 = u.Anexa(u.MRegC100, std::move(r));
+    u.MRegC170 = u.LeFilho<TEFD_Registro_C170>(itens, u.MRegC100, "C170", "C100", TTipoArquivo::PisCofins,
+                                               u.MVersaoLeiaute);
 }
 
 // A one-character first field is the vehicle operation; anything else the consolidation by CFOP.
 void LeC175(U& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegC100, "C175", "C100");
-    if (itens[2].size() == 1) {
-        auto r = u.Novo<TEFD_Registro_C175>();
-        r->LeCampos(itens);
-        u.ContaValoresOmitidos(*r, itens);
-        u.MRegC175 = u.Anexa(u.MRegC100, std::move(r));
-    } else {
-        auto r = u.Novo<TEFD_Registro_C175PisCofins>();
-        r->LeCampos(itens);
-        u.ContaValoresOmitidos(*r, itens);
-        u.MRegC175PisCofins = u.Anexa(u.MRegC100, std::move(r));
-    }
+    if (itens[2].size() == 1) u.MRegC175 = u.LeFilho<TEFD_Registro_C175>(itens, u.MRegC100, "C175", "C100");
+    else u.MRegC175PisCofins = u.LeFilho<TEFD_Registro_C175PisCofins>(itens, u.MRegC100, "C175", "C100");
 }
 
 // ---- Retail and cash registers --------------------------------------------------------------------
 
 void LeC380(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC010, "C380", "C010");
-    auto r = u.Novo<TEFD_Registro_C380>();
-    r->LeCampos(itens);
-    u.MRegC380 = u.Anexa(u.MRegC010, std::move(r));
+    u.MRegC380 = u.LeFilho<TEFD_Registro_C380>(itens, u.MRegC010, "C380", "C010");
 }
 
 void LeC381(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC380, "C381", "C380");
-    auto r = u.Novo<TEFD_Registro_C381>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC381 = u.Anexa(u.MRegC380, std::move(r));
+    u.MRegC381 = u.LeFilho<TEFD_Registro_C381>(itens, u.MRegC380, "C381", "C380");
 }
 
 void LeC385(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC380, "C385", "C380");
-    auto r = u.Novo<TEFD_Registro_C385>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC385 = u.Anexa(u.MRegC380, std::move(r));
+    u.MRegC385 = u.LeFilho<TEFD_Registro_C385>(itens, u.MRegC380, "C385", "C380");
 }
 
 void LeC400(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC010, "C400", "C010");
-    auto r = u.Novo<TEFD_Registro_C400>();
-    r->LeCampos(itens);
-    u.MRegC400 = u.Anexa(u.MRegC010, std::move(r));
+    u.MRegC400 = u.LeFilho<TEFD_Registro_C400>(itens, u.MRegC010, "C400", "C010");
 }
 
 void LeC405(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC400, "C405", "C400");
-    auto r = u.Novo<TEFD_Registro_C405>();
-    r->LeCampos(itens);
-    u.MRegC405 = u.Anexa(u.MRegC400, std::move(r));
+    u.MRegC405 = u.LeFilho<TEFD_Registro_C405>(itens, u.MRegC400, "C405", "C400");
 }
 
 void LeC481(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC405, "C481", "C405");
-    auto r = u.Novo<TEFD_Registro_C481>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC481 = u.Anexa(u.MRegC405, std::move(r));
+    u.MRegC481 = u.LeFilho<TEFD_Registro_C481>(itens, u.MRegC405, "C481", "C405");
 }
 
 void LeC485(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC405, "C485", "C405");
-    auto r = u.Novo<TEFD_Registro_C485>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC485 = u.Anexa(u.MRegC405, std::move(r));
+    u.MRegC485 = u.LeFilho<TEFD_Registro_C485>(itens, u.MRegC405, "C485", "C405");
 }
 
 void LeC490(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC010, "C490", "C010");
-    auto r = u.Novo<TEFD_Registro_C490PisCofins>();
-    r->LeCampos(itens);
-    u.MRegC490 = u.Anexa(u.MRegC010, std::move(r));
+    u.MRegC490 = u.LeFilho<TEFD_Registro_C490PisCofins>(itens, u.MRegC010, "C490", "C010");
 }
 
 void LeC491(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC490, "C491", "C490");
-    auto r = u.Novo<TEFD_Registro_C491>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC491 = u.Anexa(u.MRegC490, std::move(r));
+    u.MRegC491 = u.LeFilho<TEFD_Registro_C491>(itens, u.MRegC490, "C491", "C490");
 }
 
 void LeC495(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC490, "C495", "C490");
-    auto r = u.Novo<TEFD_Registro_C495>();
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegC495 = u.Anexa(u.MRegC490, std::move(r));
+    u.MRegC495 = u.LeFilho<TEFD_Registro_C495>(itens, u.MRegC490, "C495", "C490");
 }
 
 // ---- Utility bills: directly under C001, after what it holds when the bill is read ----------------
@@ -155,17 +95,11 @@ void LeC500(U& u, const TItensLinha& itens) {
 }
 
 void LeC501(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC500, "C501", "C500");
-    auto r = u.Novo<TEFD_Registro_C501>();
-    r->LeCampos(itens);
-    u.MRegC501 = u.Anexa(u.MRegC500, std::move(r));
+    u.MRegC501 = u.LeFilho<TEFD_Registro_C501>(itens, u.MRegC500, "C501", "C500");
 }
 
 void LeC505(U& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegC500, "C505", "C500");
-    auto r = u.Novo<TEFD_Registro_C505>();
-    r->LeCampos(itens);
-    u.MRegC505 = u.Anexa(u.MRegC500, std::move(r));
+    u.MRegC505 = u.LeFilho<TEFD_Registro_C505>(itens, u.MRegC500, "C505", "C500");
 }
 
 constexpr U::TLeitorCodigo LeitoresC[] = {

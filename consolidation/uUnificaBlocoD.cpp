@@ -9,25 +9,16 @@ void LeD010(TClassUnificaArquivo& u, const TItensLinha& itens) {
 }
 
 void LeD100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegD010, "D100", "D010");
-    auto r = u.Novo<TEFD_Registro_D100>(TTipoArquivo::PisCofins, u.MReg0000->DtIni());
-    r->LeCampos(itens);
-    u.ContaValoresOmitidos(*r, itens);
-    u.MRegD100 = u.Anexa(u.MRegD010, std::move(r));
+    u.MRegD100 = u.LeFilho<TEFD_Registro_D100>(itens, u.MRegD010, "D100", "D010", TTipoArquivo::PisCofins,
+                                               u.MReg0000->DtIni());
 }
 
 void LeD101(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegD100, "D101", "D100");
-    auto r = u.Novo<TEFD_Registro_D101>();
-    r->LeCampos(itens);
-    u.MRegD101 = u.Anexa(u.MRegD100, std::move(r));
+    u.MRegD101 = u.LeFilho<TEFD_Registro_D101>(itens, u.MRegD100, "D101", "D100");
 }
 
 void LeD105(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegD100, "D105", "D100");
-    auto r = u.Novo<TEFD_Registro_D105>();
-    r->LeCampos(itens);
-    u.MRegD105 = u.Anexa(u.MRegD100, std::move(r));
+    u.MRegD105 = u.LeFilho<TEFD_Registro_D105>(itens, u.MRegD100, "D105", "D100");
 }
 
 // Communication documents stand directly under D001, where they were read.

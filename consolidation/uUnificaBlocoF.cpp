@@ -9,17 +9,11 @@ void LeF010(TClassUnificaArquivo& u, const TItensLinha& itens) {
 }
 
 void LeF100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegF010, "F100", "F010");
-    auto r = u.Novo<TEFD_Registro_F100>();
-    r->LeCampos(itens);
-    u.MRegF100 = u.Anexa(u.MRegF010, std::move(r));
+    u.MRegF100 = u.LeFilho<TEFD_Registro_F100>(itens, u.MRegF010, "F100", "F010");
 }
 
 void LeF550(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegF010, "F550", "F010");
-    auto r = u.Novo<TEFD_Registro_F550>();
-    r->LeCampos(itens);
-    u.MRegF550 = u.Anexa(u.MRegF010, std::move(r));
+    u.MRegF550 = u.LeFilho<TEFD_Registro_F550>(itens, u.MRegF010, "F550", "F010");
 }
 
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresF[] = {
