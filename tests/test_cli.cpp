@@ -51,6 +51,16 @@ TEST(Comando, ExamplesConsolidateIntoAFileWhoseCountsAgree) {
     auto linhas = apoio::LeLinhasCrLf(p / "c.txt");
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
     EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.rfind("|0140|", 0) == 0; }), 3);
+    // Every block carries records: its opening record says so and it holds more than opening and closer.
+    for (const std::string bloco : {"0", "A", "C", "D", "F", "M", "1"}) {
+        const std::string abertura = "|" + bloco + "001|0|";
+        EXPECT_NE(std::find(linhas.begin(), linhas.end(), abertura), linhas.end()) << bloco;
+        EXPECT_GT(std::count_if(linhas.begin(), linhas.end(), [&](auto& l) { return l.compare(1, 1, bloco) == 0; }), 5)
+            << bloco;
+    }
+    // Blocks I and P as the head office's file has them, empty.
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), "|I001|1|"), linhas.end());
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), "|P001|1|"), linhas.end());
 }
 
 TEST(Comando, ReadingErrorStopsWithFileAndLineAndWritesNothing) {
