@@ -92,6 +92,10 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     Progride("Bloco 0", false);
     MArquivoAtual = -1;
     MLinhaAtual = 0;
+    // The records refer to the lines of the files: the bytes go with the tree.
+    for (auto& a : MArquivos)
+        if (a.Conteudo) raiz->GuardaDadosEntrada(std::move(a.Conteudo));
+    if (MMatrizSeparada.Conteudo) raiz->GuardaDadosEntrada(std::move(MMatrizSeparada.Conteudo));
     return raiz;
 }
 
@@ -117,7 +121,7 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
             for (std::size_t k = 0; k < codigos.size(); ++k) {
                 if (codigos[k] != codigo) continue;
                 if (!cortada) {
-                    itens.Corta(linhas[i]);
+                    itens.Corta(linhas[i], true);
                     cortada = true;
                 }
                 const TLeitor leitor = VfLeitores[k].Leitor;
@@ -195,7 +199,7 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
 
     if (linhas.empty()) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
     le(1, [&] {
-        itens.Corta(linhas[0]);
+        itens.Corta(linhas[0], true);
         // Without its 0000 the output would carry an empty identification of the company.
         if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
         if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
@@ -207,7 +211,7 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         const std::string_view codigo = CodigoDaLinha(linhas[i]);
         if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
         le(static_cast<long>(i + 1), [&] {
-            itens.Corta(linhas[i]);
+            itens.Corta(linhas[i], true);
             if (arquivo == 0 && (codigo == "0001" || codigo == "0100" || codigo == "0110"))
                 MRelatorio->MarcaLevada(0, i, codigo);
             if (codigo == "0001") {

@@ -1,5 +1,7 @@
 #include "efd/efd_base.h"
 
+#include "util/configuracao_regional.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -388,7 +390,12 @@ void TEFD_ColecaoRegistros::VarreArvore(const TEFD_RegistroBaseVisitor& VFVisito
 TEFD_RegistroBase::TEFD_RegistroBase(const TDescritorRegistro& VFDescritor)
     : MDescritor(&VFDescritor), MReg(VFDescritor.Tipo) {}
 
-TEFD_RegistroBase::~TEFD_RegistroBase() = default;
+TEFD_RegistroBase::~TEFD_RegistroBase() {
+    if (MLinhaPropria) {
+        std::free(const_cast<char*>(MLinha));
+        InvalidaCorteDeLinhas();
+    }
+}
 
 TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
     if (!MItens) {
@@ -434,14 +441,115 @@ TVariante TEFD_RegistroBase::ReadCampoEspecial(std::string_view VFNomeCampo) con
 
 bool TEFD_RegistroBase::SomaRegistroExistente(TEFD_RegistroBase*) { return false; }
 
-void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
-    std::size_t texto = 0;
-    for (int n = 2; n <= UltimoCampo(); ++n) {
-        const TDefCampo& d = DefCampo(n);
-        const int item = d.Item ? d.Item : n;
-        if (d.Tipo == TTipoValor::Texto && VFItens.Existe(item)) texto += VFItens[item].size();
+namespace {
+// The item cut of the line asked last, so that writing a record cuts its line once.
+struct TCorteEmCache {
+    const char* Linha = nullptr;
+    std::uint32_t Tamanho = 0;
+    std::uint64_t Geracao = 0;
+    TItensLinha Itens;
+};
+thread_local TCorteEmCache Corte;
+std::uint64_t GeracaoLinhas = 1;
+
+bool ConfiguracaoPadrao() {
+    const TConfiguracaoRegional& c = ConfiguracaoRegional();
+    const TConfiguracaoRegional b;
+    return c.SeparadorDecimal == b.SeparadorDecimal && c.SeparadorMilhar == b.SeparadorMilhar &&
+           c.OrdemData == b.OrdemData && c.SeparadorData == b.SeparadorData;
+}
+
+// The value of an item as its field description reads it. 'semValor' tells an empty item read as no value.
+struct TValorLido {
+    std::int64_t Inteiro = 0;
+    double Decimal = 0;
+    TData Data{};
+    bool SemValor = false;
+};
+
+TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
+    TValorLido v;
+    const bool vazio = t.empty();
+    switch (d.Tipo) {
+        case TTipoValor::Texto: break;
+        case TTipoValor::Inteiro:
+        case TTipoValor::Inteiro64:
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) v.SemValor = true;
+            else if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) v.Inteiro = 0;
+            else v.Inteiro = d.Tipo == TTipoValor::Inteiro ? TextoParaInteiro(t) : TextoParaInteiro64(t);
+            break;
+        case TTipoValor::Decimal:
+            if (d.Opcoes & OpcaoCampo::DecimalOuZero) v.Decimal = TextoParaDecimalOuZero(t);
+            else if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) v.SemValor = true;
+            else v.Decimal = TextoParaDecimal(t);
+            break;
+        case TTipoValor::Data:
+            if (!(vazio && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)))) v.Data = TextoParaData(t);
+            break;
     }
-    MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), texto);
+    return v;
+}
+}  // namespace
+
+void InvalidaCorteDeLinhas() { ++GeracaoLinhas; }
+
+std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
+    if (Corte.Linha != MLinha || Corte.Tamanho != MTamanhoLinha || Corte.Geracao != GeracaoLinhas) {
+        Corte.Itens.Corta(std::string_view(MLinha, MTamanhoLinha));
+        Corte.Linha = MLinha;
+        Corte.Tamanho = MTamanhoLinha;
+        Corte.Geracao = GeracaoLinhas;
+    }
+    const TDefCampo& d = DefCampo(n);
+    return Corte.Itens[d.Item ? d.Item : n];
+}
+
+std::int64_t TEFD_RegistroBase::Inteiro(int n) const {
+    if (!DaLinha(n)) return MValores.Inteiro(n - 2);
+    TConfiguracaoRegionalTemporaria padrao(TConfiguracaoRegional::Brasileira());
+    return ConverteItem(DefCampo(n), ItemDaLinha(n)).Inteiro;
+}
+
+double TEFD_RegistroBase::Decimal(int n) const {
+    if (!DaLinha(n)) return MValores.Decimal(n - 2);
+    TConfiguracaoRegionalTemporaria padrao(TConfiguracaoRegional::Brasileira());
+    return ConverteItem(DefCampo(n), ItemDaLinha(n)).Decimal;
+}
+
+TData TEFD_RegistroBase::Data(int n) const {
+    if (!DaLinha(n)) return MValores.Data(n - 2);
+    TConfiguracaoRegionalTemporaria padrao(TConfiguracaoRegional::Brasileira());
+    return ConverteItem(DefCampo(n), ItemDaLinha(n)).Data;
+}
+
+void TEFD_RegistroBase::SetTexto(int n, std::string_view v) {
+    if (DaLinha(n)) {
+        const std::string copia(v);  // v may be the item itself
+        Proprio(n).SetTexto(n - 2, copia);
+        return;
+    }
+    Proprio(n).SetTexto(n - 2, v);
+}
+
+void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
+    if (MLinhaPropria) {
+        std::free(const_cast<char*>(MLinha));
+        InvalidaCorteDeLinhas();
+    }
+    const std::string_view linha = VFItens.Linha();
+    if (VFItens.Duravel()) {
+        MLinha = linha.data();
+        MLinhaPropria = false;
+    } else {
+        char* copia = static_cast<char*>(std::malloc(linha.size() + 1));
+        if (!copia) throw std::bad_alloc();
+        std::memcpy(copia, linha.data(), linha.size());
+        MLinha = copia;
+        MLinhaPropria = true;
+    }
+    MTamanhoLinha = static_cast<std::uint32_t>(linha.size());
+    MDaLinha = 0;
+    MSemValorLinha = 0;
 }
 
 void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
@@ -455,24 +563,22 @@ void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
     const int item = d.Item ? d.Item : n;
     if ((d.Opcoes & OpcaoCampo::ItemOpcional) && !VFItens.Existe(item)) return;
     const std::string_view t = VFItens[item];
-    const bool vazio = t.empty();
+    const TValorLido v = ConverteItem(d, t);  // raises the conversion's error
+    // The field refers to its item when the line is the one kept and the settings are the usual ones;
+    // otherwise it keeps its own value.
+    if (MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha &&
+        (d.Tipo == TTipoValor::Texto || ConfiguracaoPadrao())) {
+        MDaLinha |= std::uint64_t{1} << (n - 2);
+        if (v.SemValor) MSemValorLinha |= std::uint64_t{1} << (n - 2);
+        else MSemValorLinha &= ~(std::uint64_t{1} << (n - 2));
+        return;
+    }
     switch (d.Tipo) {
         case TTipoValor::Texto: SetTexto(n, t); break;
         case TTipoValor::Inteiro:
-        case TTipoValor::Inteiro64:
-            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) SetSemValor(n);
-            else if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) SetInteiro(n, 0);
-            else SetInteiro(n, d.Tipo == TTipoValor::Inteiro ? TextoParaInteiro(t) : TextoParaInteiro64(t));
-            break;
-        case TTipoValor::Decimal:
-            if (d.Opcoes & OpcaoCampo::DecimalOuZero) SetDecimal(n, TextoParaDecimalOuZero(t));
-            else if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) SetSemValor(n);
-            else SetDecimal(n, TextoParaDecimal(t));
-            break;
-        case TTipoValor::Data:
-            if (vazio && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero))) SetData(n, TData{});
-            else SetData(n, TextoParaData(t));
-            break;
+        case TTipoValor::Inteiro64: v.SemValor ? SetSemValor(n) : SetInteiro(n, v.Inteiro); break;
+        case TTipoValor::Decimal: v.SemValor ? SetSemValor(n) : SetDecimal(n, v.Decimal); break;
+        case TTipoValor::Data: SetData(n, v.Data); break;
     }
 }
 

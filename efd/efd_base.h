@@ -269,16 +269,20 @@ public:
     long LinhaOrigem() const { return static_cast<long>(MLinhaOrigem); }
 
     // Values by field number (field 2 is the first data field).
-    std::string_view Texto(int n) const { return MValores.Texto(n - 2); }
-    std::int64_t Inteiro(int n) const { return MValores.Inteiro(n - 2); }
-    double Decimal(int n) const { return MValores.Decimal(n - 2); }
-    TData Data(int n) const { return MValores.Data(n - 2); }
-    bool TemValor(int n) const { return !MValores.SemValor(n - 2); }
-    void SetTexto(int n, std::string_view v) { Valores().SetTexto(n - 2, v); }
-    void SetInteiro(int n, std::int64_t v) { Valores().SetInteiro(n - 2, v); }
-    void SetDecimal(int n, double v) { Valores().SetDecimal(n - 2, v); }
-    void SetData(int n, TData v) { Valores().SetData(n - 2, v); }
-    void SetSemValor(int n, bool v = true) { Valores().SetSemValor(n - 2, v); }
+    // A field read from the input line keeps referring to its item there; its value is converted again,
+    // as it was when read, each time it is asked. A field set afterwards keeps its own value.
+    std::string_view Texto(int n) const { return DaLinha(n) ? ItemDaLinha(n) : MValores.Texto(n - 2); }
+    std::int64_t Inteiro(int n) const;
+    double Decimal(int n) const;
+    TData Data(int n) const;
+    bool TemValor(int n) const {
+        return DaLinha(n) ? !((MSemValorLinha >> (n - 2)) & 1u) : !MValores.SemValor(n - 2);
+    }
+    void SetTexto(int n, std::string_view v);
+    void SetInteiro(int n, std::int64_t v) { Proprio(n).SetInteiro(n - 2, v); }
+    void SetDecimal(int n, double v) { Proprio(n).SetDecimal(n - 2, v); }
+    void SetData(int n, TData v) { Proprio(n).SetData(n - 2, v); }
+    void SetSemValor(int n, bool v = true) { Proprio(n).SetSemValor(n - 2, v); }
     // The field's value as a variant of its kind (unassigned when it has no value).
     TVariante Valor(int n) const;
     const TDefCampo& DefCampo(int n) const { return MDescritor->Campos[static_cast<std::size_t>(n - 2)]; }
@@ -297,6 +301,14 @@ protected:
             MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), 16);
         return MValores;
     }
+    // Field n set by hand: it no longer refers to the line.
+    TValoresRegistro& Proprio(int n) {
+        if (n >= 2 && n - 2 < 64) MDaLinha &= ~(std::uint64_t{1} << (n - 2));
+        return Valores();
+    }
+    bool DaLinha(int n) const { return n >= 2 && n - 2 < 64 && ((MDaLinha >> (n - 2)) & 1u); }
+    std::string_view ItemDaLinha(int n) const;
+    std::string_view LinhaLida() const { return {MLinha, MTamanhoLinha}; }
 
     const TDescritorRegistro* MDescritor;
     TEFD_TipoRegistro MReg;
@@ -308,7 +320,16 @@ protected:
     TEFD_RegistroBase* MRegistroPai = nullptr;
     std::unique_ptr<TEFD_ColecaoRegistros> MItens;
     TValoresRegistro MValores;
+    // The input line the fields marked in MDaLinha refer to; owned when the line was not durable.
+    const char* MLinha = nullptr;
+    std::uint32_t MTamanhoLinha = 0;
+    bool MLinhaPropria = false;
+    std::uint64_t MDaLinha = 0;
+    std::uint64_t MSemValorLinha = 0;
 };
+
+// Forgets the item cut kept for writing: called when a line that records referred to is released.
+void InvalidaCorteDeLinhas();
 
 // Releases a tree: every record reached through the child list of its own parent, then the root.
 void LiberaArvore(TEFD_RegistroBase* VFRaiz);

@@ -128,6 +128,10 @@ void TEFD_Registro_0000::GeraCampos(TEFD_LineBuilder& b) {
     }
 }
 
+TEFD_Registro_0000::~TEFD_Registro_0000() {
+    if (!MDadosEntrada.empty()) InvalidaCorteDeLinhas();
+}
+
 TVariante TEFD_Registro_0000::ReadCampoEspecial(std::string_view VFNomeCampo) const {
     std::string nome(VFNomeCampo);
     for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

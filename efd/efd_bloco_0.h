@@ -1,5 +1,6 @@
 #pragma once
 // Block 0: the opening record 0000 (root of the tree), the identification records and the registries.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,14 @@ public:
     // Names of the input files the tree was read from (file number 1 first), for error locations.
     const std::vector<std::string>& Arquivos() const { return MArquivos; }
     void SetArquivos(std::vector<std::string> v) { MArquivos = std::move(v); }
+    // Keeps the bytes of an input file whose lines the records of the tree refer to.
+    void GuardaDadosEntrada(std::unique_ptr<std::string> dados) { MDadosEntrada.push_back(std::move(dados)); }
+    ~TEFD_Registro_0000() override;
 
 private:
     TTipoArquivo MTipoArquivo;
     std::vector<std::string> MArquivos;
+    std::vector<std::unique_ptr<std::string>> MDadosEntrada;
 };
 
 class TEFD_Registro_0001 : public TEFD_RegistroBase {

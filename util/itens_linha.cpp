@@ -4,8 +4,9 @@
 
 void FalhaIndiceLista(int n) { throw EVaranex(Formata("List index out of bounds (%d)", {std::int64_t{n}})); }
 
-void TItensLinha::Corta(std::string_view linha) {
+void TItensLinha::Corta(std::string_view linha, bool duravel) {
     MLinha = linha;
+    MDuravel = duravel;
     MItens.clear();
     std::size_t inicio = 0;
     for (;;) {

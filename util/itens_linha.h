@@ -10,7 +10,10 @@ public:
     explicit TItensLinha(std::string_view linha) { Corta(linha); }
 
     // Cuts the line: an empty last piece after the final "|" is not an item; an empty field ("||") is.
-    void Corta(std::string_view linha);
+    // A durable line outlives the records read from it (its file is kept with the tree), so they may refer
+    // to it instead of copying it.
+    void Corta(std::string_view linha, bool duravel = false);
+    bool Duravel() const { return MDuravel; }
 
     int Count() const { return static_cast<int>(MItens.size()); }
     // Item n; beyond the last item raises "List index out of bounds (%d)" with n.
@@ -22,6 +25,7 @@ public:
 private:
     std::string_view MLinha;
     std::vector<std::string_view> MItens;
+    bool MDuravel = false;
 };
 
 [[noreturn]] void FalhaIndiceLista(int n);
