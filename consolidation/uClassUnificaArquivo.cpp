@@ -6,7 +6,8 @@
 #include "efd/efd_bloco_P.h"
 
 TClassUnificaArquivo::TClassUnificaArquivo() = default;
-TClassUnificaArquivo::~TClassUnificaArquivo() = default;
+// The files' bytes may go with the engine when a consolidation stops: no cut of their lines is kept.
+TClassUnificaArquivo::~TClassUnificaArquivo() { InvalidaCorteDeLinhas(); }
 
 namespace {
 // Passes over the files that GeraRegistros reports as done.
@@ -63,6 +64,7 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
 
 TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::string& VfMatriz,
                                                                  const std::vector<std::string>& VfFiliais) {
+    InvalidaCorteDeLinhas();
     TArvore<TEFD_Registro_0000> raiz(new TEFD_Registro_0000(TTipoArquivo::PisCofins));
     MReg0000 = raiz.get();
     CarregaArquivos(VfMatriz, VfFiliais);

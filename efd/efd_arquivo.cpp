@@ -159,6 +159,7 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const 
 
 void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
     MCriados.clear();
+    InvalidaCorteDeLinhas();
     MLinhasPorBloco.clear();
     TLista L;
     {
