@@ -128,6 +128,12 @@ constexpr TDefCampo CampoDecimal(const char* nome, int tamanho, int decimais, st
     return {nome, TTipoValor::Decimal, TEscrita::Float, static_cast<std::int16_t>(tamanho),
             static_cast<std::int8_t>(decimais), opcoes, 0};
 }
+// A decimal kept from the input but always written as an empty field.
+constexpr TDefCampo CampoDecimalVazio(const char* nome, std::uint8_t opcoes = 0) {
+    TDefCampo c = CampoDecimal(nome, 0, 0, opcoes);
+    c.Escrita = TEscrita::Vazio;
+    return c;
+}
 constexpr TDefCampo CampoData(const char* nome, std::uint8_t opcoes = 0) {
     return {nome, TTipoValor::Data, TEscrita::Date, 8, 0, opcoes, 0};
 }

@@ -7,13 +7,6 @@
 using namespace OpcaoCampo;
 
 namespace {
-// A decimal kept from the input but always written as an empty field.
-constexpr TDefCampo CampoDecimalVazio(const char* nome, std::uint8_t opcoes = 0) {
-    TDefCampo c = CampoDecimal(nome, 0, 0, opcoes);
-    c.Escrita = TEscrita::Vazio;
-    return c;
-}
-
 const TTEfd_RegistrosArray FilhosC001 = {rgEFDC010, rgEFDC100, rgEFDC300, rgEFDC350, rgEFDC400, rgEFDC495,
                                          rgEFDC500, rgEFDC600, rgEFDC700, rgEFDC800, rgEFDC860};
 constexpr TDefCampo CamposC001[] = {CampoString("IND_MOV", 1).Com(NaoLido)};

@@ -3,13 +3,6 @@
 using namespace OpcaoCampo;
 
 namespace {
-// A decimal kept from the input but always written as an empty field.
-constexpr TDefCampo CampoDecimalVazio(const char* nome) {
-    TDefCampo c = CampoDecimal(nome, 0, 0);
-    c.Escrita = TEscrita::Vazio;
-    return c;
-}
-
 const TTEfd_RegistrosArray FilhosC380 = {rgEFDC381, rgEFDC385};
 constexpr TDefCampo CamposC380[] = {
     CampoStringFixo("COD_MOD", 2),
