@@ -29,8 +29,9 @@ std::string DescricaoErro(int erro) {
     throw EVaranex(Formata("Não foi possível ler o arquivo \"%s\": %s.", {caminho, DescricaoErro(erro)}));
 }
 
-struct TFecha {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+struct TDescritorAberto {
+    int Fd;
+    ~TDescritorAberto() { ::close(Fd); }
 };
 }  // namespace
 
@@ -51,32 +52,30 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
 TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     TArquivoEntrada a;
     a.Caminho = caminho;
-    a.Conteudo = std::make_unique<std::string>();
-    std::string& conteudo = *a.Conteudo;
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
     if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
     // Opened without waiting: a named pipe that nobody writes to reads as empty instead of hanging.
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) FalhaAbertura(caminho, errno);
+    const TDescritorAberto aberto{fd};
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::unique_ptr<std::FILE, TFecha> f(::fdopen(fd, "rb"));
-    if (!f) {
-        const int erro = errno;
-        ::close(fd);
-        FalhaAbertura(caminho, erro);
-    }
-    if (S_ISREG(st.st_mode) && st.st_size > 0) conteudo.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // The bytes are read straight into their block: the size the file has, or growing for a pipe.
+    a.Conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
+    TBlocoBytes& bloco = *a.Conteudo;
+    std::size_t lidos = 0;
     for (;;) {
-        std::size_t lidos = std::fread(buf, 1, sizeof buf, f.get());
-        conteudo.append(buf, lidos);
-        if (lidos < sizeof buf) {
-            if (std::ferror(f.get())) FalhaAbertura(caminho, errno ? errno : EIO);
-            break;
+        if (lidos == bloco.Capacidade()) bloco.Reserva(bloco.Capacidade() * 2);
+        const ssize_t n = ::read(fd, bloco.Dados() + lidos, bloco.Capacidade() - lidos);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FalhaAbertura(caminho, errno ? errno : EIO);
         }
+        if (n == 0) break;
+        lidos += static_cast<std::size_t>(n);
     }
-    std::string_view texto = conteudo;
+    bloco.SetTamanho(lidos);
+    std::string_view texto = bloco.Texto();
     if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
     // A file with nothing in it is never a SPED file: most often an export that failed.
     if (texto.empty()) FalhaAbertura(caminho, ENODATA);

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "util/memoria.h"
+
 struct TArquivoEntrada {
     std::string Caminho;                    // as the caller gave it
-    std::unique_ptr<std::string> Conteudo;  // the file's bytes; held apart so that moving the file keeps the lines valid
+    std::unique_ptr<TBlocoBytes> Conteudo;  // the file's bytes; held apart so that moving the file keeps the lines valid
     std::vector<std::string_view> Linhas;   // up to and including the first 9999 line, without line breaks
     std::vector<std::uint32_t> Codigos;     // each line's record code packed by CodigoCompacto (0 = none)
 };

@@ -86,7 +86,7 @@ std::map<std::string, long> TArquivoRelatorio::NaoLevadasPorCodigo() const {
 TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(const TArquivoEntrada& VfArquivo) {
     TArquivoRelatorio& a = MArquivos.emplace_back();
     a.Caminho = VfArquivo.Caminho;
-    const std::string_view conteudo = VfArquivo.Conteudo ? std::string_view(*VfArquivo.Conteudo) : std::string_view();
+    const std::string_view conteudo = VfArquivo.Conteudo ? VfArquivo.Conteudo->Texto() : std::string_view();
     a.Tamanho = conteudo.size();
     a.Hash = std::hash<std::string_view>{}(conteudo);
     a.Levada.assign(VfArquivo.Linhas.size(), 0);

@@ -388,7 +388,7 @@ void TEFD_ColecaoRegistros::VarreArvore(const TEFD_RegistroBaseVisitor& VFVisito
 // TEFD_RegistroBase
 
 TEFD_RegistroBase::TEFD_RegistroBase(const TDescritorRegistro& VFDescritor)
-    : MDescritor(&VFDescritor), MReg(VFDescritor.Tipo) {}
+    : MDescritor(&VFDescritor) {}
 
 TEFD_RegistroBase::~TEFD_RegistroBase() {
     if (MLinhaPropria) {
@@ -406,7 +406,17 @@ TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
 }
 
 void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
-    for (int n = 2; n <= UltimoCampo(); ++n) EscreveCampo(VFBuilder, n);
+    // A line read as it is written, with no field changed since, goes out whole.
+    const int ultimo = UltimoCampo();
+    if (MLinhaPronta && VFBuilder.QuantidadeCampos() == 1 && VFBuilder.SemRestricoes() &&
+        ConfiguracaoRegional().SeparadorDecimal == ',') {
+        const std::uint64_t todos = ultimo - 1 == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
+        if ((MDaLinha & todos) == todos) {
+            VFBuilder.AddProntos(LinhaLida().substr(Codigo().size() + 2), ultimo - 1);
+            return;
+        }
+    }
+    for (int n = 2; n <= ultimo; ++n) EscreveCampo(VFBuilder, n);
 }
 
 void TEFD_RegistroBase::ColetaFilhos(TEFD_ColecaoRegistros& VFDestino) {
@@ -466,6 +476,89 @@ struct TValorLido {
     TData Data{};
     bool SemValor = false;
 };
+
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+
+// Whether an item already stands as its field writes its value under the Brazilian settings: such an item
+// reads without fail and is written as it is, with no conversion either way. Widths are not looked at.
+bool ItemCanonico(const TDefCampo& d, std::string_view t) {
+    const std::size_t n = t.size();
+    if (n == 0) return false;
+    switch (d.Escrita) {
+        case TEscrita::Float: {
+            if (d.Tipo != TTipoValor::Decimal || d.Decimais > 15) return false;
+            std::size_t i = t[0] == '-' ? 1 : 0;
+            const std::size_t inicio = i;
+            while (i < n && Digito(t[i])) ++i;
+            const std::size_t nInteiro = i - inicio;
+            if (nInteiro == 0 || (nInteiro > 1 && t[inicio] == '0')) return false;
+            if (d.Decimais > 0) {
+                if (i >= n || t[i] != ',') return false;
+                const std::size_t casas = ++i;
+                while (i < n && Digito(t[i])) ++i;
+                if (i - casas != static_cast<std::size_t>(d.Decimais)) return false;
+            }
+            if (i != n) return false;
+            // At most 15 significant digits, so that the value read is exactly the one written; no "-0".
+            std::size_t significativos = 0;
+            for (std::size_t k = inicio; k < n; ++k)
+                if (t[k] != ',' && (significativos > 0 || t[k] != '0')) ++significativos;
+            if (significativos == 0) return inicio == 0;
+            return significativos <= 15;
+        }
+        case TEscrita::Inteiro:
+        case TEscrita::InteiroFixo: {
+            if (d.Tipo != TTipoValor::Inteiro && d.Tipo != TTipoValor::Inteiro64) return false;
+            const std::size_t maximo = d.Tipo == TTipoValor::Inteiro ? 9 : 18;  // always within range
+            if (d.Escrita == TEscrita::InteiroFixo && d.Tamanho > 0) {
+                if (n != static_cast<std::size_t>(d.Tamanho) || n > maximo) return false;
+                for (char c : t)
+                    if (!Digito(c)) return false;
+                return true;
+            }
+            const std::size_t inicio = t[0] == '-' ? 1 : 0;
+            if (n - inicio == 0 || n - inicio > maximo || (t[inicio] == '0' && (n - inicio > 1 || inicio == 1)))
+                return false;
+            for (std::size_t i = inicio; i < n; ++i)
+                if (!Digito(t[i])) return false;
+            return true;
+        }
+        case TEscrita::Date: {
+            if (d.Tipo != TTipoValor::Data || n != 8) return false;
+            for (char c : t)
+                if (!Digito(c)) return false;
+            auto num = [&](std::size_t i, std::size_t k) {
+                int v = 0;
+                for (std::size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
+                return v;
+            };
+            return DataValida(num(4, 4), num(2, 2), num(0, 2));
+        }
+        default: return false;
+    }
+}
+
+// Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
+// its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
+bool ItemPronto(const TDefCampo& d, std::string_view t) {
+    if (d.Escrita == TEscrita::Vazio) return t.empty();
+    if (d.Tipo == TTipoValor::Texto) {
+        if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
+        if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
+        if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho)) return false;
+        const std::size_t limite = d.Tamanho == 0 ? 255 : (d.Tamanho < 0 ? 0 : static_cast<std::size_t>(d.Tamanho));
+        if (limite > 0 && t.size() > limite) return false;
+        for (char c : t)
+            if (CaracterInvalido(c)) return false;
+        return true;
+    }
+    if (t.empty()) {
+        const bool semValor = (d.Opcoes & OpcaoCampo::VazioSemValor) &&
+                              !(d.Tipo == TTipoValor::Decimal && (d.Opcoes & OpcaoCampo::DecimalOuZero));
+        return semValor || (d.Tipo == TTipoValor::Data && (d.Opcoes & OpcaoCampo::VazioZero));
+    }
+    return (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) && ItemCanonico(d, t);
+}
 
 TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
     TValorLido v;
@@ -550,11 +643,26 @@ void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
     MTamanhoLinha = static_cast<std::uint32_t>(linha.size());
     MDaLinha = 0;
     MSemValorLinha = 0;
+    MProntoLinha = 0;
+    MLinhaPronta = false;
 }
 
 void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
+    // The whole line stands as written when it is "|code|" and every field, each from its own item, in
+    // the form its field writes, with nothing before the first bar or after the last field.
+    const int ultimo = UltimoCampo();
+    if (ultimo - 1 > 64 || ultimo < 2 || VFItens.Count() != ultimo + 1) return;
+    const std::string_view linha = LinhaLida();
+    if (linha.empty() || linha.front() != '|' || linha.back() != '|' || VFItens[1] != Codigo()) return;
+    const std::uint64_t todos = ultimo - 1 == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
+    if ((MDaLinha & MProntoLinha & todos) != todos) return;
+    for (int n = 2; n <= ultimo; ++n) {
+        const TDefCampo& d = DefCampo(n);
+        if ((d.Item != 0 && d.Item != n) || (d.Opcoes & OpcaoCampo::NaoLido)) return;
+    }
+    MLinhaPronta = true;
 }
 
 void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
@@ -563,14 +671,26 @@ void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
     const int item = d.Item ? d.Item : n;
     if ((d.Opcoes & OpcaoCampo::ItemOpcional) && !VFItens.Existe(item)) return;
     const std::string_view t = VFItens[item];
-    const TValorLido v = ConverteItem(d, t);  // raises the conversion's error
     // The field refers to its item when the line is the one kept and the settings are the usual ones;
     // otherwise it keeps its own value.
-    if (MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha &&
-        (d.Tipo == TTipoValor::Texto || ConfiguracaoPadrao())) {
-        MDaLinha |= std::uint64_t{1} << (n - 2);
-        if (v.SemValor) MSemValorLinha |= std::uint64_t{1} << (n - 2);
-        else MSemValorLinha &= ~(std::uint64_t{1} << (n - 2));
+    const bool refere = MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha &&
+                        (d.Tipo == TTipoValor::Texto || ConfiguracaoPadrao());
+    const std::uint64_t bit = std::uint64_t{1} << ((n - 2) & 63);
+    if (refere && (d.Tipo == TTipoValor::Texto || ItemCanonico(d, t))) {
+        // Nothing to convert: the item reads without fail.
+        MDaLinha |= bit;
+        MSemValorLinha &= ~bit;
+        if (ItemPronto(d, t)) MProntoLinha |= bit;
+        else MProntoLinha &= ~bit;
+        return;
+    }
+    const TValorLido v = ConverteItem(d, t);  // raises the conversion's error
+    if (refere) {
+        MDaLinha |= bit;
+        if (v.SemValor) MSemValorLinha |= bit;
+        else MSemValorLinha &= ~bit;
+        if (t.empty() && ItemPronto(d, t)) MProntoLinha |= bit;
+        else MProntoLinha &= ~bit;
         return;
     }
     switch (d.Tipo) {
@@ -586,6 +706,11 @@ void TEFD_RegistroBase::EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const {
     const TDefCampo& d = DefCampo(n);
     if (d.Escrita == TEscrita::Vazio || (d.Tipo != TTipoValor::Texto && !TemValor(n))) {
         VFBuilder.AddVazio();
+        return;
+    }
+    // An item that already stands as it would be written goes out as it is.
+    if (ProntoNaLinha(n) && (d.Escrita != TEscrita::Float || ConfiguracaoRegional().SeparadorDecimal == ',')) {
+        VFBuilder.AddPronto(ItemDaLinha(n));
         return;
     }
     switch (d.Escrita) {
@@ -604,7 +729,7 @@ std::string TEFD_RegistroBase::TextoLinha() {
     b.SetMascaraIgnorados(MIgnorados);
     b.SetNaoGerarApos(MNaoGerarApos);
     try {
-        b.AddTipo(MReg);
+        b.AddTipo(Reg());
         GeraCampos(b);
     } catch (const std::bad_alloc&) {
         throw;

@@ -14,6 +14,7 @@
 #include "util/conversoes.h"
 #include "util/erros.h"
 #include "util/itens_linha.h"
+#include "util/memoria.h"
 
 // Width for AddString without the 255-character cap of width 0.
 inline constexpr int SemLimite = -1;
@@ -38,6 +39,15 @@ public:
     void AddHora(std::string_view VFHora);
     void AddTipo(TEFD_TipoRegistro VFTipo);
     void AddVazio();
+    // A text already in its final form (digits and separators as this builder writes them): appended as it is.
+    void AddPronto(std::string_view texto) { AddCampoGerado(texto, 0); }
+    // Several fields at once, each already in its final form and followed by "|".
+    void AddProntos(std::string_view campos, int quantidade) {
+        MLinha += campos;
+        MQuantidade += quantidade;
+    }
+    // No field ignored or cut off: every field is written as given.
+    bool SemRestricoes() const { return MNaoGerarApos <= 0 && MMascaraIgnorados == 0 && MIgnorados.empty(); }
 
     // Common append step: limit, ignored fields, bars turned into blanks, then ValidaCampo.
     void AddCampo(std::string_view texto, int VFTamanho);
@@ -196,6 +206,7 @@ public:
     explicit TEFD_ColecaoRegistros(const TTEfd_RegistrosArray& VFTipos = TodosTiposRegistro);
     TEFD_ColecaoRegistros(const TEFD_ColecaoRegistros&) = delete;
     TEFD_ColecaoRegistros& operator=(const TEFD_ColecaoRegistros&) = delete;
+    VARANEX_DO_POOL
 
     int Add(TEFD_RegistroBase* VFReg);
     void Insert(int VFIdx, TEFD_RegistroBase* VFReg);
@@ -231,6 +242,8 @@ public:
     virtual ~TEFD_RegistroBase();
     TEFD_RegistroBase(const TEFD_RegistroBase&) = delete;
     TEFD_RegistroBase& operator=(const TEFD_RegistroBase&) = delete;
+    // Records and their child lists are many and small: they come from the pool.
+    VARANEX_DO_POOL
 
     // Virtual operations, in slot order.
     virtual void GeraCampos(TEFD_LineBuilder& VFBuilder);
@@ -240,8 +253,8 @@ public:
     // Fills the fields from an input line (items of TItensLinha); by default every field of the table.
     virtual void LeCampos(const TItensLinha& VFItens);
 
-    TEFD_TipoRegistro Reg() const { return MReg; }
-    std::string_view Codigo() const { return CodigoRegistro(MReg); }
+    TEFD_TipoRegistro Reg() const { return MDescritor->Tipo; }
+    std::string_view Codigo() const { return CodigoRegistro(Reg()); }
     TEFD_ColecaoRegistros& Itens();
     const TEFD_ColecaoRegistros* ItensSeExistem() const { return MItens.get(); }
     int QuantidadeFilhos() const { return MItens ? MItens->Count() : 0; }
@@ -315,23 +328,26 @@ protected:
     bool DaLinha(int n) const { return n >= 2 && n - 2 < 64 && ((MDaLinha >> (n - 2)) & 1u); }
     std::string_view ItemDaLinha(int n) const;
     std::string_view LinhaLida() const { return {MLinha, MTamanhoLinha}; }
+    // Field n refers to an item that stands as the field is written.
+    bool ProntoNaLinha(int n) const { return n >= 2 && n - 2 < 64 && (((MDaLinha & MProntoLinha) >> (n - 2)) & 1u); }
 
     const TDescritorRegistro* MDescritor;
-    TEFD_TipoRegistro MReg;
-    std::int16_t MNaoGerarApos = 0;
-    std::int16_t MVersaoLeiaute = 0;
-    std::uint16_t MArquivoOrigem = 0;
-    std::uint32_t MLinhaOrigem = 0;
-    std::uint64_t MIgnorados = 0;
     TEFD_RegistroBase* MRegistroPai = nullptr;
     std::unique_ptr<TEFD_ColecaoRegistros> MItens;
     TValoresRegistro MValores;
     // The input line the fields marked in MDaLinha refer to; owned when the line was not durable.
     const char* MLinha = nullptr;
-    std::uint32_t MTamanhoLinha = 0;
-    bool MLinhaPropria = false;
+    std::uint64_t MIgnorados = 0;
     std::uint64_t MDaLinha = 0;
     std::uint64_t MSemValorLinha = 0;
+    std::uint64_t MProntoLinha = 0;  // items that stand as written (widths and separators included)
+    std::uint32_t MTamanhoLinha = 0;
+    std::uint32_t MLinhaOrigem = 0;
+    std::int16_t MNaoGerarApos = 0;
+    std::int16_t MVersaoLeiaute = 0;
+    std::uint16_t MArquivoOrigem = 0;
+    bool MLinhaPropria = false;
+    bool MLinhaPronta = false;  // the whole line stands as the record writes it
 };
 
 // Forgets the item cut kept for writing: called when a line that records referred to is released.

@@ -40,13 +40,13 @@ public:
     const std::vector<std::string>& Arquivos() const { return MArquivos; }
     void SetArquivos(std::vector<std::string> v) { MArquivos = std::move(v); }
     // Keeps the bytes of an input file whose lines the records of the tree refer to.
-    void GuardaDadosEntrada(std::unique_ptr<std::string> dados) { MDadosEntrada.push_back(std::move(dados)); }
+    void GuardaDadosEntrada(std::unique_ptr<TBlocoBytes> dados) { MDadosEntrada.push_back(std::move(dados)); }
     ~TEFD_Registro_0000() override;
 
 private:
     TTipoArquivo MTipoArquivo;
     std::vector<std::string> MArquivos;
-    std::vector<std::unique_ptr<std::string>> MDadosEntrada;
+    std::vector<std::unique_ptr<TBlocoBytes>> MDadosEntrada;
 };
 
 class TEFD_Registro_0001 : public TEFD_RegistroBase {

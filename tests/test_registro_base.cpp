@@ -1,10 +1,15 @@
 // Record base, record kinds and child lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <set>
+
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_9.h"
 #include "efd/efd_bloco_C.h"
 #include "efd/efd_bloco_M.h"
+#include "util/configuracao_regional.h"
 
 namespace {
 
@@ -218,6 +223,178 @@ TEST(RegistroBase, TextsChangedAfterReading) {
     r->SetTexto(2, "X");       // shorter: in place
     r->SetTexto(2, r->Texto(3));  // from the record's own text
     EXPECT_EQ(r->TextoLinha(), "|0140|MARIA|MARIA|007|1,00|05032024|");
+}
+
+
+// Fields read from a line and rendered must give what the same values give when set by hand, whatever the
+// item looks like: the items copied as they stand and the ones converted both ways.
+constexpr TDefCampo CamposDeUmValor[] = {
+    CampoDecimal("V2", 0, 2),
+    CampoDecimal("V2W", 8, 2),
+    CampoDecimal("V0", 0, 0),
+    CampoDecimal("V4", 0, 4),
+    CampoDecimal("V6", 0, 6),
+    CampoDecimal("VZ", 0, 2, OpcaoCampo::DecimalOuZero),
+    CampoDecimal("VS", 0, 2, OpcaoCampo::VazioSemValor),
+    CampoInteiro("I", TEscrita::Inteiro, 0),
+    CampoInteiro("IW", TEscrita::Inteiro, 3),
+    CampoInteiro("IF", TEscrita::InteiroFixo, 3),
+    CampoInteiro("IS", TEscrita::Inteiro, 0, OpcaoCampo::VazioSemValor),
+    CampoInteiro64("L", TEscrita::Inteiro, 0),
+    CampoInteiro64("LF", TEscrita::InteiroFixo, 14),
+    CampoData("D"),
+    CampoData("DZ", OpcaoCampo::VazioZero),
+};
+
+// The value the field's reading gives, through the plain conversions; throws as they do.
+TVariante ValorDeReferencia(const TDefCampo& d, std::string_view t) {
+    const bool vazio = t.empty();
+    switch (d.Tipo) {
+        case TTipoValor::Decimal:
+            if (d.Opcoes & OpcaoCampo::DecimalOuZero) return TextoParaDecimalOuZero(t);
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) return {};
+            return TextoParaDecimal(t);
+        case TTipoValor::Inteiro:
+        case TTipoValor::Inteiro64:
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) return {};
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) return std::int64_t{0};
+            return d.Tipo == TTipoValor::Inteiro ? TextoParaInteiro(t) : TextoParaInteiro64(t);
+        case TTipoValor::Data:
+            if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) return TData{};
+            return TextoParaData(t);
+        default: return std::string(t);
+    }
+}
+
+std::vector<std::string> ItensVariados() {
+    std::vector<std::string> itens = {
+        "", "0", "-0", "+0", "00", "-0,00", "0,00", "00,00", "0,05", "-0,05", "1,5", ",50", "1,", "-", ",",
+        "1.234,56", "1.234", "999999999999999", "99999999999999,99", "9999999999999,99", "123456789012,345",
+        "0,000000000000001", "1e5", " 12", "12 ", "1 2", "123", "0123", "-123", "1234", "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "999999999", "9223372036854775807", "99999999999999",
+        "00000000000001", "31022024", "29022024", "29022023", "00000000", "01010000", "01010001", "31122024",
+        "3112202", "311220245", "32012024", "01132024", "1a", "x"};
+    std::mt19937 gerador(20261213);
+    auto sorteia = [&](int n) { return static_cast<int>(gerador() % static_cast<unsigned>(n)); };
+    const char sinais[][2] = {"", "", "", "-", "+"};
+    for (int k = 0; k < 6000; ++k) {
+        std::string t = sinais[sorteia(5)];
+        const int inteiros = sorteia(19);
+        for (int i = 0; i < inteiros; ++i) t += static_cast<char>('0' + (i == 0 && sorteia(4) ? 1 + sorteia(9) : sorteia(10)));
+        if (sorteia(5)) {
+            t += sorteia(20) ? ',' : '.';
+            const int casas = sorteia(8);
+            for (int i = 0; i < casas; ++i) t += static_cast<char>('0' + sorteia(10));
+        }
+        if (sorteia(30) == 0) t.insert(static_cast<std::size_t>(sorteia(static_cast<int>(t.size()) + 1)), sorteia(2) ? "." : " ");
+        itens.push_back(t);
+        // Dates: eight digits with a plausible or impossible day and month.
+        char data[9];
+        std::snprintf(data, sizeof data, "%02d%02d%04d", sorteia(33), sorteia(14), sorteia(3) ? 1990 + sorteia(50) : sorteia(10000));
+        itens.push_back(data);
+    }
+    return itens;
+}
+
+TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
+    const auto itens = ItensVariados();
+    int copiados = 0;
+    for (const TDefCampo& def : CamposDeUmValor) {
+        const TDescritorRegistro descritor{rgEFD0140, std::span<const TDefCampo>(&def, 1), &NenhumTipoRegistro};
+        for (const std::string& item : itens) {
+            SCOPED_TRACE(std::string(def.Nome) + " <" + item + ">");
+            const std::string linha = "|0140|" + item + "|";
+            TVariante esperado;
+            const std::string erroEsperado = Mensagem([&] { esperado = ValorDeReferencia(def, item); });
+            TRegistroTeste lido(descritor);
+            const std::string erroLido = Mensagem([&] { lido.LeCampos(TItensLinha(linha)); });
+            ASSERT_EQ(erroLido, erroEsperado);
+            if (erroLido != "(no error)") continue;
+            ASSERT_EQ(lido.Valor(2), esperado);
+            TRegistroTeste aMao(descritor);
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::monostate>) aMao.SetSemValor(2);
+                    else if constexpr (std::is_same_v<T, std::int64_t>) aMao.SetInteiro(2, v);
+                    else if constexpr (std::is_same_v<T, double>) aMao.SetDecimal(2, v);
+                    else if constexpr (std::is_same_v<T, TData>) aMao.SetData(2, v);
+                    else aMao.SetTexto(2, v);
+                },
+                esperado);
+            std::string textoLido, textoAMao;
+            const std::string erroTextoLido = Mensagem([&] { textoLido = lido.TextoLinha(); });
+            ASSERT_EQ(erroTextoLido, Mensagem([&] { textoAMao = aMao.TextoLinha(); }));
+            ASSERT_EQ(textoLido, textoAMao);
+            if (textoLido == linha) ++copiados;
+        }
+    }
+    EXPECT_GT(copiados, 1000);  // the items that stand as written were met
+    // Under other settings the separators of the settings are used, not the item's.
+    TConfiguracaoRegional outra;
+    outra.SeparadorDecimal = '.';
+    outra.SeparadorMilhar = ',';
+    const TDescritorRegistro decimal{rgEFD0140, std::span<const TDefCampo>(&CamposDeUmValor[0], 1), &NenhumTipoRegistro};
+    TRegistroTeste lido(decimal);
+    lido.LeCampos(TItensLinha("|0140|1234,50|"));
+    TConfiguracaoRegionalTemporaria temporaria(outra);
+    EXPECT_EQ(lido.TextoLinha(), "|0140|1234.50|");
+}
+
+
+// A line that stands as the record writes it goes out whole; anything that makes it differ is written
+// field by field.
+TEST(RegistroBase, LinesThatStandAsWrittenAndTheOnesThatDoNot) {
+    struct TCaso {
+        const char* Linha;
+        std::function<void(TRegistroTeste&)> Muda;
+        const char* Esperado;
+    };
+    const TCaso casos[] = {
+        {"|0140|P1|ANA|007|1234,50|05032024|", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"x|0140|P1|ANA|007|1234,50|05032024|", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024||", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA |7|1234,5|05032024|", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.SetDecimal(5, 2); },
+         "|0140|P1|ANA|007|2,00|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.SetTexto(2, "P2"); },
+         "|0140|P2|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.CamposIgnorados({4}); },
+         "|0140|P1|ANA||1234,50|05032024|"},
+        {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.NaoGerarCamposApos(3); }, "|0140|P1|ANA|"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linha);
+        auto r = Le(caso.Linha);
+        if (caso.Muda) caso.Muda(*r);
+        EXPECT_EQ(r->TextoLinha(), caso.Esperado);
+    }
+    // Under other settings the separators of the settings are used, not the item's.
+    auto r = Le("|0140|P1|ANA|007|1234,50|05032024|");
+    TConfiguracaoRegional outra;
+    outra.SeparadorDecimal = '.';
+    outra.SeparadorMilhar = ',';
+    TConfiguracaoRegionalTemporaria temporaria(outra);
+    EXPECT_EQ(r->TextoLinha(), "|0140|P1|ANA|007|1234.50|05032024|");
+}
+
+
+TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
+    std::vector<std::unique_ptr<TRegistroTeste>> registros;
+    std::set<const void*> enderecos;
+    for (int i = 0; i < 50000; ++i) {
+        registros.push_back(std::make_unique<TRegistroTeste>());
+        registros.back()->Itens();  // a child list too
+        enderecos.insert(registros.back().get());
+    }
+    if (BlocosDoPool() == 0) GTEST_SKIP() << "objects come from the usual heap in sanitizer builds";
+    EXPECT_EQ(enderecos.size(), registros.size());
+    EXPECT_GT(BlocosDoPool(), 1u);
+    registros.resize(10);
+    for (auto& r : registros) r->Itens().Add(nullptr);  // still usable
+    registros.clear();
+    EXPECT_LE(BlocosDoPool(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Memory for large inputs: file bytes in blocks of their own, and a pool for the many small objects of a
+// record tree. Both ask the system for large pages where it gives them, so that filling them costs few
+// page faults.
+#include <cstddef>
+#include <string_view>
+
+// Bytes of one file, in a block of their own (released with the object).
+class TBlocoBytes {
+public:
+    explicit TBlocoBytes(std::size_t capacidade);
+    ~TBlocoBytes();
+    TBlocoBytes(const TBlocoBytes&) = delete;
+    TBlocoBytes& operator=(const TBlocoBytes&) = delete;
+
+    char* Dados() { return MDados; }
+    std::size_t Capacidade() const { return MCapacidade; }
+    std::size_t Tamanho() const { return MTamanho; }
+    // Bytes beyond the capacity: the block grows, moving what it holds.
+    void Reserva(std::size_t capacidade);
+    void SetTamanho(std::size_t n) { MTamanho = n; }
+    std::string_view Texto() const { return {MDados, MTamanho}; }
+
+private:
+    char* MDados = nullptr;
+    std::size_t MTamanho = 0;
+    std::size_t MCapacidade = 0;
+};
+
+// Objects of up to 512 bytes come from the pool without a header each; larger ones from the usual heap.
+// When its last object is released, the pool gives back every block but one. Safe from any thread.
+void* AlocaDoPool(std::size_t tamanho);
+void DevolveAoPool(void* p, std::size_t tamanho) noexcept;
+// Blocks the pool holds now (at most 1 once every object is released).
+std::size_t BlocosDoPool();
+
+// Class-wide operators that take a class's objects from the pool.
+#define VARANEX_DO_POOL                                                                           \
+    static void* operator new(std::size_t n) { return AlocaDoPool(n); }                         \
+    static void operator delete(void* p, std::size_t n) noexcept { DevolveAoPool(p, n); }
