@@ -1,5 +1,6 @@
 #include "consolidation/entrada.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,10 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
     // A file with nothing in it is never a SPED file: most often an export that failed.
     if (texto.empty()) FalhaAbertura(caminho, ENODATA);
+    // The line index is sized once: grown by doubling it would hold up to twice the room it needs.
+    const std::size_t quebras = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
+    a.Linhas.reserve(quebras + 1);
+    a.Codigos.reserve(quebras + 1);
     // Lines up to the first 9999, found without cutting what follows it.
     std::size_t inicio = 0;
     const std::size_t n = texto.size();

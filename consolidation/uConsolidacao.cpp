@@ -1,5 +1,7 @@
 #include "consolidation/uConsolidacao.h"
 
+#include <malloc.h>
+
 #include "consolidation/saida.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_arquivo.h"
@@ -31,6 +33,8 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         unifica.MAoProgredir = avisa;
         raiz = unifica.GeraRegistros(VfMatriz, VfArquivos);
     }
+    // The engine's line indexes are gone: their memory goes back to the system before the output is made.
+    ::malloc_trim(0);
     if (!VfRelatorio.Avisos().empty() && VfAcompanhamento.ConfirmaAvisos &&
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;

@@ -59,6 +59,15 @@ std::unique_ptr<TEFD_RegistroBase> TEFD_Arquivo::CriaEncerramento(char letra, lo
     }
 }
 
+namespace {
+std::size_t ContaDescendentes(const TEFD_RegistroBase* r) {
+    std::size_t n = 0;
+    if (const TEFD_ColecaoRegistros* itens = r->ItensSeExistem())
+        for (const TEFD_RegistroBase* f : *itens) n += 1 + ContaDescendentes(f);
+    return n;
+}
+}  // namespace
+
 void TEFD_Arquivo::RemoveEncerramentos(TLista& L) const {
     L.erase(std::remove_if(L.begin(), L.end(),
                            [](const TEFD_RegistroBase* r) {
@@ -69,25 +78,31 @@ void TEFD_Arquivo::RemoveEncerramentos(TLista& L) const {
 }
 
 void TEFD_Arquivo::InsereEncerramentos(TLista& L) {
-    TLista resultado;
-    resultado.reserve(L.size() + 16);
+    // Where each closer goes (before the record at that position), then the list spread out in place:
+    // a list of every record is large, and a second one would double it.
+    std::vector<std::pair<std::size_t, TEFD_RegistroBase*>> encerramentos;
     char letra = '0';
     long n = 0;
-    auto fecha = [&] {
-        if (auto e = CriaEncerramento(letra, n)) resultado.push_back(Guarda(std::move(e)));
+    auto fecha = [&](std::size_t posicao) {
+        if (auto e = CriaEncerramento(letra, n)) encerramentos.emplace_back(posicao, Guarda(std::move(e)));
     };
-    for (auto* r : L) {
-        const char primeira = r->Codigo()[0];
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        const char primeira = L[i]->Codigo()[0];
         if (primeira != letra) {
-            fecha();
+            fecha(i);
             letra = primeira;
             n = 0;
         }
-        resultado.push_back(r);
         ++n;
     }
-    fecha();
-    L.swap(resultado);
+    fecha(L.size());
+    std::size_t origem = L.size();
+    L.resize(L.size() + encerramentos.size());
+    std::size_t destino = L.size();
+    for (std::size_t k = encerramentos.size(); k-- > 0;) {
+        while (origem > encerramentos[k].first) L[--destino] = L[--origem];
+        L[--destino] = encerramentos[k].second;
+    }
 }
 
 void TEFD_Arquivo::GeraBloco9(TLista& L) {
@@ -163,8 +178,13 @@ void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& 
     MLinhasPorBloco.clear();
     TLista L;
     {
-        auto todos = VFBase->TodosRegistrosFilhos();
-        L.assign(todos->begin(), todos->end());
+        // One list of every record, with room for the closers and block 9 so that it never moves.
+        TEFD_ColecaoRegistros todos;
+        TLista reservada;
+        reservada.reserve(ContaDescendentes(VFBase) + 1024);
+        todos.AdotaLista(std::move(reservada));
+        VFBase->ColetaFilhos(todos);
+        L = todos.TomaLista();
     }
     RemoveEncerramentos(L);
     InsereEncerramentos(L);

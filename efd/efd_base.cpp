@@ -408,13 +408,9 @@ TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
 void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
     // A line read as it is written, with no field changed since, goes out whole.
     const int ultimo = UltimoCampo();
-    if (MLinhaPronta && VFBuilder.QuantidadeCampos() == 1 && VFBuilder.SemRestricoes() &&
-        ConfiguracaoRegional().SeparadorDecimal == ',') {
-        const std::uint64_t todos = ultimo - 1 == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
-        if ((MDaLinha & todos) == todos) {
-            VFBuilder.AddProntos(LinhaLida().substr(Codigo().size() + 2), ultimo - 1);
-            return;
-        }
+    if (LinhaProntaAte(VFBuilder, ultimo)) {
+        EscreveLinhaPronta(VFBuilder, ultimo);
+        return;
     }
     for (int n = 2; n <= ultimo; ++n) EscreveCampo(VFBuilder, n);
 }
@@ -644,25 +640,50 @@ void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
     MDaLinha = 0;
     MSemValorLinha = 0;
     MProntoLinha = 0;
-    MLinhaPronta = false;
+    MUltimoPronto = 0;
 }
 
 void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
-    // The whole line stands as written when it is "|code|" and every field, each from its own item, in
-    // the form its field writes, with nothing before the first bar or after the last field.
-    const int ultimo = UltimoCampo();
-    if (ultimo - 1 > 64 || ultimo < 2 || VFItens.Count() != ultimo + 1) return;
+    MarcaLinhaPronta(VFItens);
+}
+
+namespace {
+std::uint64_t CamposAte(int ultimo) {
+    return ultimo - 1 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
+}
+}  // namespace
+
+void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
+    MUltimoPronto = 0;
+    const int ultimo = VFItens.Count() - 1;
+    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64 || ultimo > 255) return;
     const std::string_view linha = LinhaLida();
-    if (linha.empty() || linha.front() != '|' || linha.back() != '|' || VFItens[1] != Codigo()) return;
-    const std::uint64_t todos = ultimo - 1 == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
-    if ((MDaLinha & MProntoLinha & todos) != todos) return;
+    if (linha.size() != VFItens.Linha().size() || linha.front() != '|' || linha.back() != '|' ||
+        VFItens[1] != Codigo())
+        return;
+    const std::uint64_t campos = CamposAte(ultimo);
+    if ((MDaLinha & MProntoLinha & campos) != campos) return;
     for (int n = 2; n <= ultimo; ++n) {
         const TDefCampo& d = DefCampo(n);
         if ((d.Item != 0 && d.Item != n) || (d.Opcoes & OpcaoCampo::NaoLido)) return;
     }
-    MLinhaPronta = true;
+    MUltimoPronto = static_cast<std::uint8_t>(ultimo);
+}
+
+bool TEFD_RegistroBase::LinhaPronta(int ultimo) const {
+    return MUltimoPronto != 0 && MUltimoPronto == ultimo && (MDaLinha & CamposAte(ultimo)) == CamposAte(ultimo);
+}
+
+bool TEFD_RegistroBase::LinhaProntaAte(const TEFD_LineBuilder& VFBuilder, int ultimo) const {
+    // Nothing ignored or cut off, and the usual decimal separator.
+    return LinhaPronta(ultimo) && VFBuilder.QuantidadeCampos() == 1 && VFBuilder.SemRestricoes() &&
+           ConfiguracaoRegional().SeparadorDecimal == ',';
+}
+
+void TEFD_RegistroBase::EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const {
+    VFBuilder.AddProntos(LinhaLida().substr(Codigo().size() + 2), ultimo - 1);
 }
 
 void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {

@@ -222,6 +222,9 @@ public:
     void VarreArvore(const TEFD_RegistroBaseVisitor& VFVisitor, void* VFInicial) const;
     bool Aceita(TEFD_TipoRegistro t) const;
     void Reserva(std::size_t n) { MLista.reserve(n); }
+    // The list itself, taken over or handed out whole (the kinds are not checked).
+    void AdotaLista(std::vector<TEFD_RegistroBase*>&& lista) { MLista = std::move(lista); }
+    std::vector<TEFD_RegistroBase*> TomaLista() { return std::move(MLista); }
 
     TEFD_RegistroBase* RegistroPai() const { return MRegistroPai; }
     void SetRegistroPai(TEFD_RegistroBase* p) { MRegistroPai = p; }
@@ -328,6 +331,14 @@ protected:
     bool DaLinha(int n) const { return n >= 2 && n - 2 < 64 && ((MDaLinha >> (n - 2)) & 1u); }
     std::string_view ItemDaLinha(int n) const;
     std::string_view LinhaLida() const { return {MLinha, MTamanhoLinha}; }
+    // After the fields are read: notes whether the line is "|code|" and then items that each stand as
+    // their field writes them, every field from its own item, and nothing else.
+    void MarcaLinhaPronta(const TItensLinha& VFItens);
+    // Whether the line, up to field 'ultimo' and no further, stands as written, no field set since.
+    bool LinhaPronta(int ultimo) const;
+    // Whether fields 2 to 'ultimo' can go out as the line has them, in one piece, with this builder.
+    bool LinhaProntaAte(const TEFD_LineBuilder& VFBuilder, int ultimo) const;
+    void EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const;
     // Field n refers to an item that stands as the field is written.
     bool ProntoNaLinha(int n) const { return n >= 2 && n - 2 < 64 && (((MDaLinha & MProntoLinha) >> (n - 2)) & 1u); }
 
@@ -347,7 +358,7 @@ protected:
     std::int16_t MVersaoLeiaute = 0;
     std::uint16_t MArquivoOrigem = 0;
     bool MLinhaPropria = false;
-    bool MLinhaPronta = false;  // the whole line stands as the record writes it
+    std::uint8_t MUltimoPronto = 0;  // the line stands as written up to this field and has no more (0: no)
 };
 
 // Forgets the item cut kept for writing: called when a line that records referred to is released.

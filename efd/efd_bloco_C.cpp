@@ -1,6 +1,7 @@
 #include "efd/efd_bloco_C.h"
 
 #include <cctype>
+#include <typeinfo>
 
 #include "util/uFuncoes.h"
 
@@ -190,9 +191,15 @@ void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     }
     LeCampo(VFItens, 4);
     for (int n = 10; n <= 29; ++n) LeCampo(VFItens, n);
+    MarcaLinhaPronta(VFItens);
 }
 
 void TEFD_Registro_C100::GeraCampos(TEFD_LineBuilder& b) {
+    // The goods amount is rounded to its two decimals: an item that has them is written as it stands.
+    if (LinhaProntaAte(b, UltimoCampo())) {
+        EscreveLinhaPronta(b, UltimoCampo());
+        return;
+    }
     for (int n = 2; n <= UltimoCampo(); ++n) {
         if (n == 16) b.AddFloat(TFuncoes::FRoundCientifico(2, VlMerc()), 0, 2);
         else EscreveCampo(b, n);
@@ -212,18 +219,54 @@ TEFD_Registro_C170::TEFD_Registro_C170(TTipoArquivo TipoArquivo, int pVersaoLayo
     SetVersaoLeiaute(pVersaoLayout);
 }
 
-void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
-    // Complementary documents (situations 6 and 7) carry the quantity as it is, zero included.
-    bool complementar = false;
-    if (const TEFD_RegistroBase* pai = RegistroPai()) {
-        const TVariante codSit = pai->ReadCampoEspecial("COD_SIT");
-        complementar = VarianteIgual(codSit, 6) || VarianteIgual(codSit, 7);
+bool TEFD_Registro_C170::Complementar() const {
+    // Complementary documents are those of situations 6 and 7.
+    const TEFD_RegistroBase* pai = RegistroPai();
+    if (!pai) return false;
+    if (typeid(*pai) == typeid(TEFD_Registro_C100)) {
+        const auto* c100 = static_cast<const TEFD_Registro_C100*>(pai);
+        return c100->TemValor(6) && (c100->CodSit() == 6 || c100->CodSit() == 7);
     }
-    if (complementar || Qtd() > 0) b.AddFloat(Qtd(), 0, 5);
+    const TVariante codSit = pai->ReadCampoEspecial("COD_SIT");
+    return VarianteIgual(codSit, 6) || VarianteIgual(codSit, 7);
+}
+
+void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
+    // Complementary documents carry the quantity as it is, zero included.
+    if (Complementar() || Qtd() > 0) b.AddFloat(Qtd(), 0, 5);
     else b.AddString("", 5);
 }
 
+namespace {
+constexpr std::uint8_t QtdSeComplementar = 1, QtdSeNaoComplementar = 2, AliquotasComoNaLinha = 4;
+
+bool TemDigitoNaoZero(std::string_view t) { return t.find_first_of("123456789") != std::string_view::npos; }
+
+// A rate is written when it is not zero or the situation is "05" (otherwise it goes out empty).
+bool AliquotaComoNaLinha(std::string_view aliquota, std::string_view cst) {
+    return TemDigitoNaoZero(aliquota) || cst == "05";
+}
+}  // namespace
+
+void TEFD_Registro_C170::LeCampos(const TItensLinha& VFItens) {
+    TEFD_RegistroBase::LeCampos(VFItens);
+    // With the whole line standing as written (quantity and rates among them, so none is empty), what
+    // the rules of the quantity and rates would write is known from the items: the line can go out as it
+    // is when they write it unchanged.
+    MComoNaLinha = 0;
+    if (!LinhaPronta(UltimoCampoEscritoC170)) return;
+    const std::string_view qtd = VFItens[5];
+    MComoNaLinha = qtd[0] != '-' && TemDigitoNaoZero(qtd) ? QtdSeComplementar | QtdSeNaoComplementar : QtdSeComplementar;
+    if (AliquotaComoNaLinha(VFItens[27], VFItens[25]) && AliquotaComoNaLinha(VFItens[33], VFItens[31]))
+        MComoNaLinha |= AliquotasComoNaLinha;
+}
+
 void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {
+    if ((MComoNaLinha & AliquotasComoNaLinha) && LinhaProntaAte(b, UltimoCampoEscritoC170) &&
+        (MComoNaLinha & (Complementar() ? QtdSeComplementar : QtdSeNaoComplementar))) {
+        EscreveLinhaPronta(b, UltimoCampoEscritoC170);
+        return;
+    }
     for (int n = 2; n <= UltimoCampoEscritoC170; ++n) {
         switch (n) {
             case 5: EscreveQtd(b); break;

@@ -101,6 +101,7 @@ public:
 class TEFD_Registro_C170 : public TEFD_RegistroBase {
 public:
     TEFD_Registro_C170(TTipoArquivo TipoArquivo, int pVersaoLayout);
+    void LeCampos(const TItensLinha& VFItens) override;
     void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 
@@ -153,7 +154,10 @@ public:
 
 private:
     void EscreveQtd(TEFD_LineBuilder& VFBuilder) const;
+    bool Complementar() const;
     TTipoArquivo MTipoArquivo;
+    // Under which parent situation the quantity and the two rates are written as the line has them.
+    std::uint8_t MComoNaLinha = 0;
     double MAliq_Pis_Quant = 0;
     double MAliq_Cofins_Quant = 0;
     double MFatConv = 0;

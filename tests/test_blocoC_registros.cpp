@@ -243,6 +243,32 @@ TEST(BlocoCRegistros, C170ZeroRateIsWrittenOnlyForSituation05) {
     EXPECT_EQ(Campo(l, 33), "");
 }
 
+// A line whose items all stand as written goes out whole when the quantity and rate rules would write
+// them unchanged; the result is the same as field by field.
+TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
+    const std::string pronta =
+        "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
+        "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
+    std::vector<std::string> base;
+    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1) base.push_back(pronta.substr(i, j - i));
+    int inteiras = 0;
+    for (const char* codSit : {"00", "06", "07"})
+        for (const char* qtd : {"", "0,00000", "2,50000", "-1,00000"})
+            for (auto [aliquota, cst] : {std::pair{"", "05"}, {"", "01"}, {"0,0000", "05"}, {"0,0000", "01"}, {"1,6500", "50"}}) {
+                const std::string linha = Linha(Com(base, {{5, qtd}, {27, aliquota}, {25, cst}, {33, aliquota}, {31, cst}}));
+                SCOPED_TRACE(std::string(codSit) + " " + linha);
+                TArvore<TEFD_Registro_C100> c100(
+                    Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, codSit}})), TTipoArquivo::PisCofins).release());
+                auto* c170 = Le<TEFD_Registro_C170>(linha, TTipoArquivo::PisCofins, 6).release();
+                c100->Itens().Add(c170);
+                const std::string inteira = c170->TextoLinha();
+                c170->SetTexto(3, std::string(c170->CodItem()));  // a field set by hand: written field by field
+                EXPECT_EQ(inteira, c170->TextoLinha());
+                if (inteira == linha) ++inteiras;
+            }
+    EXPECT_GT(inteiras, 10);
+}
+
 TEST(BlocoCRegistros, C170QuantityBasesAreKeptButWrittenEmpty) {
     const std::string l = C170SobC100("00", {{28, "10,000"}, {29, "0,8600"}, {34, "10,000"}, {35, "3,9600"}});
     for (int n : {28, 29, 34, 35}) EXPECT_EQ(Campo(l, n), "") << n;
