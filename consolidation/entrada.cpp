@@ -82,21 +82,59 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     if (texto.empty()) FalhaAbertura(caminho, ENODATA);
     // The line index is sized once: grown by doubling it would hold up to twice the room it needs.
     const std::size_t quebras = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
-    a.Linhas.reserve(quebras + 1);
+    const bool longo = bloco.Tamanho() > 0xFFFFFFFFu;
+    if (longo) a.Inicios64.reserve(quebras + 2);
+    else a.Inicios32.reserve(quebras + 2);
     a.Codigos.reserve(quebras + 1);
+    auto marca = [&](std::size_t posicao) {
+        if (longo) a.Inicios64.push_back(posicao);
+        else a.Inicios32.push_back(static_cast<std::uint32_t>(posicao));
+    };
     // Lines up to the first 9999, found without cutting what follows it.
+    const std::size_t deslocamento = static_cast<std::size_t>(texto.data() - bloco.Texto().data());
     std::size_t inicio = 0;
     const std::size_t n = texto.size();
+    const char* const bytes = texto.data();
+    std::size_t proximoLf = 0;  // the next "\n" at or after 'inicio' (n when none): searched once each
+    bool lfProcurado = false;
     while (inicio < n) {
-        std::size_t p = inicio;
-        while (p < n && texto[p] != '\n' && texto[p] != '\r') ++p;
-        std::string_view linha = texto.substr(inicio, p - inicio);
+        // The next line break: the next "\n", then a "\r" before it.
+        if (!lfProcurado || proximoLf < inicio) {
+            const void* lf = std::memchr(bytes + inicio, '\n', n - inicio);
+            proximoLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : n;
+            lfProcurado = true;
+        }
+        std::size_t p = proximoLf;
+        if (const void* cr = std::memchr(bytes + inicio, '\r', p - inicio))
+            p = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
+        const std::string_view linha = texto.substr(inicio, p - inicio);
         const std::string_view codigo = CodigoDaLinha(linha);
-        a.Linhas.push_back(linha);
+        marca(deslocamento + inicio);
         a.Codigos.push_back(CodigoCompacto(codigo));
-        if (codigo == "9999") break;
         if (p < n && texto[p] == '\r' && p + 1 < n && texto[p + 1] == '\n') ++p;
         inicio = p + 1;
+        if (codigo == "9999") break;
     }
+    marca(deslocamento + std::min(inicio, n));
     return a;
+}
+
+std::string_view TArquivoEntrada::Linha(std::size_t i) const {
+    const std::size_t inicio = Inicios64.empty() ? Inicios32[i] : Inicios64[i];
+    const std::size_t proximo = Inicios64.empty() ? Inicios32[i + 1] : Inicios64[i + 1];
+    const char* const bytes = Conteudo->Dados();
+    std::size_t fim = proximo;
+    // The break before the next line: "\r\n", "\n" or "\r" (none after a last line that has none).
+    if (fim > inicio && (bytes[fim - 1] == '\n' || bytes[fim - 1] == '\r')) {
+        --fim;
+        if (bytes[fim] == '\n' && fim > inicio && bytes[fim - 1] == '\r') --fim;
+    }
+    return {bytes + inicio, fim - inicio};
+}
+
+std::vector<std::string_view> TArquivoEntrada::Linhas() const {
+    std::vector<std::string_view> r;
+    r.reserve(QuantidadeLinhas());
+    for (std::size_t i = 0; i < QuantidadeLinhas(); ++i) r.push_back(Linha(i));
+    return r;
 }

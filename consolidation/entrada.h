@@ -11,8 +11,17 @@
 struct TArquivoEntrada {
     std::string Caminho;                    // as the caller gave it
     std::unique_ptr<TBlocoBytes> Conteudo;  // the file's bytes; held apart so that moving the file keeps the lines valid
-    std::vector<std::string_view> Linhas;   // up to and including the first 9999 line, without line breaks
     std::vector<std::uint32_t> Codigos;     // each line's record code packed by CodigoCompacto (0 = none)
+
+    // The lines up to and including the first 9999 line, without line breaks.
+    std::size_t QuantidadeLinhas() const { return Codigos.size(); }
+    std::string_view Linha(std::size_t i) const;
+    std::vector<std::string_view> Linhas() const;
+
+    // Where each line starts in the bytes, and where the one after the last would: 4 bytes a line for
+    // files under 4 GB, 8 above. A line ends where the next starts, less its line break.
+    std::vector<std::uint32_t> Inicios32;
+    std::vector<std::uint64_t> Inicios64;
 };
 
 // A record code of four characters packed into one number, to compare codes quickly; 0 for any other text.

@@ -46,9 +46,10 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
         MArquivos.push_back(CarregaArquivo(caminho));
         const TArquivoEntrada& a = MArquivos.back();
         TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
-        for (std::size_t i = 0; i < a.Linhas.size(); ++i) {
-            if (!TemCodigo(a.Linhas[i])) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
-            MRelatorio->ContaLinha(relatorio, a.Linhas[i]);
+        for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
+            const std::string_view linha = a.Linha(i);
+            if (!TemCodigo(linha)) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+            MRelatorio->ContaLinha(relatorio, linha);
         }
         MProgresso.BytesLidos += relatorio.Tamanho;
         Progride(a.Caminho, true);
@@ -114,22 +115,22 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
     for (const auto& l : VfLeitores) codigos.push_back(CodigoCompacto(l.Codigo));
     TItensLinha itens;
     for (std::size_t f = 0; f < MArquivos.size(); ++f) {
-        const auto& linhas = MArquivos[f].Linhas;
-        const auto& codigosLinhas = MArquivos[f].Codigos;
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const TArquivoEntrada& arquivo = MArquivos[f];
+        const auto& codigosLinhas = arquivo.Codigos;
+        for (std::size_t i = 0; i < codigosLinhas.size(); ++i) {
             const std::uint32_t codigo = codigosLinhas[i];
             if (codigo == 0) continue;
             bool cortada = false;
             for (std::size_t k = 0; k < codigos.size(); ++k) {
                 if (codigos[k] != codigo) continue;
                 if (!cortada) {
-                    itens.Corta(linhas[i], true);
+                    itens.Corta(arquivo.Linha(i), true);
                     cortada = true;
                 }
                 const TLeitor leitor = VfLeitores[k].Leitor;
                 LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { leitor(*this, itens); });
             }
-            if (cortada) MRelatorio->MarcaLevada(f, i, CodigoDaLinha(linhas[i]));
+            if (cortada) MRelatorio->MarcaLevada(f, i, itens.Codigo());
         }
     }
     MArquivoAtual = -1;
@@ -167,8 +168,9 @@ void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegis
 
 bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {
     if (!MMatriz) return false;
-    for (auto linha : MMatriz->Linhas)
-        if (CodigoDaLinha(linha) == VfCodigo) return true;
+    const std::uint32_t codigo = CodigoCompacto(VfCodigo);
+    for (std::size_t i = 0; i < MMatriz->QuantidadeLinhas(); ++i)
+        if (codigo != 0 ? MMatriz->Codigos[i] == codigo : CodigoDaLinha(MMatriz->Linha(i)) == VfCodigo) return true;
     return false;
 }
 
@@ -178,7 +180,7 @@ bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {
 
 void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     const int arquivo = MMatriz == &MMatrizSeparada ? -1 : 0;
-    const auto& linhas = VfMatriz.Linhas;
+    const std::size_t quantidade = VfMatriz.QuantidadeLinhas();
     TItensLinha itens;
     auto posicione = [&](long linha) {
         MArquivoAtual = arquivo;
@@ -199,9 +201,9 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         }
     };
 
-    if (linhas.empty()) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
+    if (quantidade == 0) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
     le(1, [&] {
-        itens.Corta(linhas[0], true);
+        itens.Corta(VfMatriz.Linha(0), true);
         // Without its 0000 the output would carry an empty identification of the company.
         if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
         if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
@@ -209,11 +211,11 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         MReg0000->SetOrigem(arquivo + 1, 1);
         MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
     });
-    for (std::size_t i = 1; i < linhas.size(); ++i) {
-        const std::string_view codigo = CodigoDaLinha(linhas[i]);
+    for (std::size_t i = 1; i < quantidade; ++i) {
+        const std::string_view codigo = CodigoDaLinha(VfMatriz.Linha(i));
         if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
         le(static_cast<long>(i + 1), [&] {
-            itens.Corta(linhas[i], true);
+            itens.Corta(VfMatriz.Linha(i), true);
             if (arquivo == 0 && (codigo == "0001" || codigo == "0100" || codigo == "0110"))
                 MRelatorio->MarcaLevada(0, i, codigo);
             if (codigo == "0001") {

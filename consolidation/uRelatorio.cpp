@@ -89,7 +89,7 @@ TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(const TArquivoEntrada& VfAr
     const std::string_view conteudo = VfArquivo.Conteudo ? VfArquivo.Conteudo->Texto() : std::string_view();
     a.Tamanho = conteudo.size();
     a.Hash = std::hash<std::string_view>{}(conteudo);
-    a.Levada.assign(VfArquivo.Linhas.size(), 0);
+    a.Levada.assign(VfArquivo.QuantidadeLinhas(), 0);
     return a;
 }
 

@@ -35,7 +35,7 @@ std::vector<std::string> LinhasDasEntradas(const std::vector<std::string>& arqui
     std::vector<std::string> r;
     for (const auto& a : arquivos) {
         auto e = CarregaArquivo(a);
-        for (auto l : e.Linhas) r.emplace_back(l);
+        for (auto l : e.Linhas()) r.emplace_back(l);
     }
     return r;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/apoio_testes.h"
+#include "consolidation/entrada.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_0.h"
 
@@ -149,6 +150,34 @@ TEST(Motor, LineEndingsAndByteOrderMark) {
     EXPECT_EQ(crlf, lf);
     EXPECT_EQ(crlf, bom);
     EXPECT_EQ(crlf, semFim);
+}
+
+// The line index: every kind of line break, empty lines, a last line without a break, the byte-order
+// mark, and the lines after the first 9999 left out.
+TEST(Motor, LinesOfAFileAsTheIndexGivesThem) {
+    struct TCaso {
+        std::string Bytes;
+        V Linhas;
+    };
+    const TCaso casos[] = {
+        {"|a|\r\n|b|\r\n", {"|a|", "|b|"}},
+        {"|a|\n|b|", {"|a|", "|b|"}},
+        {"|a|\r|b|\r", {"|a|", "|b|"}},
+        {"|a|\r\r\n\n|b|\n\r", {"|a|", "", "", "|b|", ""}},
+        {"\xEF\xBB\xBF|a|\r\n", {"|a|"}},
+        {"|a|\r\n|9999|2|\r\nassinatura\r\n|c|\r\n", {"|a|", "|9999|2|"}},
+        {"|a|\n|9999|2|", {"|a|", "|9999|2|"}},
+        {"x", {"x"}},
+        {"\n", {""}},
+    };
+    TPastaTemporaria p;
+    for (const auto& caso : casos) {
+        const TArquivoEntrada a = CarregaArquivo(p.GravaBytes("linhas.txt", caso.Bytes));
+        std::vector<std::string> linhas;
+        for (std::string_view l : a.Linhas()) linhas.emplace_back(l);
+        EXPECT_EQ(linhas, caso.Linhas) << testing::PrintToString(caso.Bytes);
+        EXPECT_EQ(a.Codigos.size(), caso.Linhas.size());
+    }
 }
 
 TEST(Motor, LocalizaRegistro0001) {

@@ -292,7 +292,7 @@ void TFrmVaranexSPED::TrataEvento(const std::function<void()>& VfEvento) {
 
 QString TFrmVaranexSPED::LeNomeEmpresa(const QString& VfCaminho) {
     const TArquivoEntrada arquivo = CarregaArquivo(CaminhoLocal(VfCaminho));
-    const TItensLinha itens(arquivo.Linhas.empty() ? std::string_view{} : arquivo.Linhas.front());
+    const TItensLinha itens(arquivo.QuantidadeLinhas() == 0 ? std::string_view{} : arquivo.Linha(0));
     if (!itens.Existe(8)) throw EVaranex("Arquivo Inválido.");
     return QString::fromStdString(TextoParaExibicao(itens[8]));
 }
