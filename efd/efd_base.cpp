@@ -234,6 +234,7 @@ struct TValoresRegistro::Cabecalho {
     std::uint32_t Capacidade;
     std::uint32_t Reservado;
     std::uint64_t SemValor;
+    std::uint64_t Ignorados;
 };
 
 TValoresRegistro::~TValoresRegistro() { std::free(MBloco); }
@@ -256,6 +257,8 @@ void TValoresRegistro::Aloca(int quantidade, std::size_t capacidadeTexto) {
 }
 
 int TValoresRegistro::Quantidade() const { return MBloco ? static_cast<int>(Cab()->Quantidade) : 0; }
+std::uint64_t TValoresRegistro::Ignorados() const { return MBloco ? Cab()->Ignorados : 0; }
+void TValoresRegistro::SetIgnorados(std::uint64_t mascara) { Cab()->Ignorados = mascara; }
 
 std::int64_t TValoresRegistro::Inteiro(int i) const {
     if (i < 0 || i >= Quantidade()) return 0;
@@ -593,6 +596,15 @@ std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
     return Corte.Itens[d.Item ? d.Item : n];
 }
 
+bool TEFD_RegistroBase::SemValorNaLinha(int n) const {
+    const TDefCampo& d = DefCampo(n);
+    const bool vazioSemValor =
+        (d.Opcoes & OpcaoCampo::VazioSemValor) &&
+        (d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64 ||
+         (d.Tipo == TTipoValor::Decimal && !(d.Opcoes & OpcaoCampo::DecimalOuZero)));
+    return vazioSemValor && ItemDaLinha(n).empty();
+}
+
 std::int64_t TEFD_RegistroBase::Inteiro(int n) const {
     if (!DaLinha(n)) return MValores.Inteiro(n - 2);
     TConfiguracaoRegionalTemporaria padrao(TConfiguracaoRegional::Brasileira());
@@ -638,7 +650,6 @@ void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
     }
     MTamanhoLinha = static_cast<std::uint32_t>(linha.size());
     MDaLinha = 0;
-    MSemValorLinha = 0;
     MProntoLinha = 0;
     MUltimoPronto = 0;
 }
@@ -700,16 +711,13 @@ void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
     if (refere && (d.Tipo == TTipoValor::Texto || ItemCanonico(d, t))) {
         // Nothing to convert: the item reads without fail.
         MDaLinha |= bit;
-        MSemValorLinha &= ~bit;
         if (ItemPronto(d, t)) MProntoLinha |= bit;
         else MProntoLinha &= ~bit;
         return;
     }
     const TValorLido v = ConverteItem(d, t);  // raises the conversion's error
     if (refere) {
-        MDaLinha |= bit;
-        if (v.SemValor) MSemValorLinha |= bit;
-        else MSemValorLinha &= ~bit;
+        MDaLinha |= bit;  // no value when empty is told by the item again when asked
         if (t.empty() && ItemPronto(d, t)) MProntoLinha |= bit;
         else MProntoLinha &= ~bit;
         return;
@@ -747,7 +755,7 @@ void TEFD_RegistroBase::EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const {
 
 std::string TEFD_RegistroBase::TextoLinha() {
     TEFD_LineBuilder b;
-    b.SetMascaraIgnorados(MIgnorados);
+    b.SetMascaraIgnorados(MValores.Ignorados());
     b.SetNaoGerarApos(MNaoGerarApos);
     try {
         b.AddTipo(Reg());
@@ -788,13 +796,14 @@ std::string TEFD_RegistroBase::NomeCampo(int VFNumero) const {
 }
 
 void TEFD_RegistroBase::CamposIgnorados(std::initializer_list<int> VFArray) {
-    for (int n : VFArray)
-        if (n >= 1 && n < 64) MIgnorados |= std::uint64_t{1} << n;
+    CamposIgnorados(std::vector<int>(VFArray));
 }
 
 void TEFD_RegistroBase::CamposIgnorados(const std::vector<int>& VFArray) {
+    std::uint64_t mascara = MValores.Ignorados();
     for (int n : VFArray)
-        if (n >= 1 && n < 64) MIgnorados |= std::uint64_t{1} << n;
+        if (n >= 1 && n < 64) mascara |= std::uint64_t{1} << n;
+    if (mascara != MValores.Ignorados()) Valores().SetIgnorados(mascara);
 }
 
 void TEFD_RegistroBase::IgnoraCampo(std::string_view VFNome) { CamposIgnorados({NumeroCampo(VFNome)}); }
@@ -802,12 +811,12 @@ void TEFD_RegistroBase::IgnoraCampo(std::string_view VFNome) { CamposIgnorados({
 std::vector<std::int32_t> TEFD_RegistroBase::Ignorados() const {
     std::vector<std::int32_t> r;
     for (int n = 1; n < 64; ++n)
-        if ((MIgnorados >> n) & 1u) r.push_back(n);
+        if ((MValores.Ignorados() >> n) & 1u) r.push_back(n);
     return r;
 }
 
 bool TEFD_RegistroBase::CampoIgnorado(int VFNumero) const {
-    return VFNumero >= 1 && VFNumero < 64 && ((MIgnorados >> VFNumero) & 1u);
+    return VFNumero >= 1 && VFNumero < 64 && ((MValores.Ignorados() >> VFNumero) & 1u);
 }
 
 void LiberaArvore(TEFD_RegistroBase* VFRaiz) {

@@ -170,7 +170,11 @@ public:
     TValoresRegistro& operator=(const TValoresRegistro&) = delete;
 
     void Aloca(int quantidade, std::size_t capacidadeTexto);
+    bool Alocado() const { return MBloco != nullptr; }
     int Quantidade() const;
+    // The record's ignored fields as a bit mask (bit n = field n); kept here, as few records have any.
+    std::uint64_t Ignorados() const;
+    void SetIgnorados(std::uint64_t mascara);  // the store must be made
 
     std::int64_t Inteiro(int i) const;
     double Decimal(int i) const;
@@ -297,9 +301,7 @@ public:
     std::int64_t Inteiro(int n) const;
     double Decimal(int n) const;
     TData Data(int n) const;
-    bool TemValor(int n) const {
-        return DaLinha(n) ? !((MSemValorLinha >> (n - 2)) & 1u) : !MValores.SemValor(n - 2);
-    }
+    bool TemValor(int n) const { return DaLinha(n) ? !SemValorNaLinha(n) : !MValores.SemValor(n - 2); }
     void SetTexto(int n, std::string_view v);
     void SetInteiro(int n, std::int64_t v) { Proprio(n).SetInteiro(n - 2, v); }
     void SetDecimal(int n, double v) { Proprio(n).SetDecimal(n - 2, v); }
@@ -319,8 +321,7 @@ protected:
     void PreparaLeitura(const TItensLinha& VFItens);
     // The value store, made on first write (a record never written holds the new record's values).
     TValoresRegistro& Valores() {
-        if (MValores.Quantidade() == 0 && !MDescritor->Campos.empty())
-            MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), 16);
+        if (!MValores.Alocado()) MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), 16);
         return MValores;
     }
     // Field n set by hand: it no longer refers to the line.
@@ -330,6 +331,8 @@ protected:
     }
     bool DaLinha(int n) const { return n >= 2 && n - 2 < 64 && ((MDaLinha >> (n - 2)) & 1u); }
     std::string_view ItemDaLinha(int n) const;
+    // An empty item of a field that reads it as no value.
+    bool SemValorNaLinha(int n) const;
     std::string_view LinhaLida() const { return {MLinha, MTamanhoLinha}; }
     // After the fields are read: notes whether the line is "|code|" and then items that each stand as
     // their field writes them, every field from its own item, and nothing else.
@@ -348,9 +351,7 @@ protected:
     TValoresRegistro MValores;
     // The input line the fields marked in MDaLinha refer to; owned when the line was not durable.
     const char* MLinha = nullptr;
-    std::uint64_t MIgnorados = 0;
     std::uint64_t MDaLinha = 0;
-    std::uint64_t MSemValorLinha = 0;
     std::uint64_t MProntoLinha = 0;  // items that stand as written (widths and separators included)
     std::uint32_t MTamanhoLinha = 0;
     std::uint32_t MLinhaOrigem = 0;

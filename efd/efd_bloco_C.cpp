@@ -280,7 +280,7 @@ void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {
 TVariante TEFD_Registro_C170::ReadCampoEspecial(std::string_view VFNomeCampo) const {
     std::string nome(VFNomeCampo);
     for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (nome == "FAT_CONV") return MFatConv;
+    if (nome == "FAT_CONV") return FatConv();
     return TEFD_RegistroBase::ReadCampoEspecial(nome);
 }
 

@@ -145,12 +145,12 @@ public:
     EFD_TEXTO(CodCta, 37)
     // Not in this layout: neither read nor written.
     EFD_DECIMAL(VlAbatNt, 38)
-    double Aliq_Pis_Quant() const { return MAliq_Pis_Quant; }
-    void SetAliq_Pis_Quant(double v) { MAliq_Pis_Quant = v; }
-    double Aliq_Cofins_Quant() const { return MAliq_Cofins_Quant; }
-    void SetAliq_Cofins_Quant(double v) { MAliq_Cofins_Quant = v; }
-    double FatConv() const { return MFatConv; }
-    void SetFatConv(double v) { MFatConv = v; }
+    double Aliq_Pis_Quant() const { return MExtras ? MExtras->AliqPisQuant : 0; }
+    void SetAliq_Pis_Quant(double v) { Extras().AliqPisQuant = v; }
+    double Aliq_Cofins_Quant() const { return MExtras ? MExtras->AliqCofinsQuant : 0; }
+    void SetAliq_Cofins_Quant(double v) { Extras().AliqCofinsQuant = v; }
+    double FatConv() const { return MExtras ? MExtras->FatConv : 0; }
+    void SetFatConv(double v) { Extras().FatConv = v; }
 
 private:
     void EscreveQtd(TEFD_LineBuilder& VFBuilder) const;
@@ -158,9 +158,17 @@ private:
     TTipoArquivo MTipoArquivo;
     // Under which parent situation the quantity and the two rates are written as the line has them.
     std::uint8_t MComoNaLinha = 0;
-    double MAliq_Pis_Quant = 0;
-    double MAliq_Cofins_Quant = 0;
-    double MFatConv = 0;
+    // Values outside the line, seldom set: kept apart so that the many items cost no room for them.
+    struct TExtras {
+        double AliqPisQuant = 0;
+        double AliqCofinsQuant = 0;
+        double FatConv = 0;
+    };
+    TExtras& Extras() {
+        if (!MExtras) MExtras = std::make_unique<TExtras>();
+        return *MExtras;
+    }
+    std::unique_ptr<TExtras> MExtras;
 };
 
 // Vehicle operation: a C175 line whose first field has one character.
