@@ -42,8 +42,10 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
     MProgresso = {};
     MProgresso.TotalArquivos = static_cast<int>(VfFiliais.size());
     MProgresso.TotalEtapas = EtapasDaLeitura;
-    for (const auto& caminho : VfFiliais) {
-        MArquivos.push_back(CarregaArquivo(caminho));
+    // The next files are read while the one at hand is counted.
+    TLeituraAntecipada leitura(VfFiliais);
+    for (std::size_t k = 0; k < VfFiliais.size(); ++k) {
+        MArquivos.push_back(leitura.Proximo());
         const TArquivoEntrada& a = MArquivos.back();
         TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
         for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {

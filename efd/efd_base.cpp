@@ -709,9 +709,13 @@ void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
                         (d.Tipo == TTipoValor::Texto || ConfiguracaoPadrao());
     const std::uint64_t bit = std::uint64_t{1} << ((n - 2) & 63);
     if (refere && (d.Tipo == TTipoValor::Texto || ItemCanonico(d, t))) {
-        // Nothing to convert: the item reads without fail.
+        // Nothing to convert: the item reads without fail. A number or date standing as written needs
+        // only its width checked to go out as it is.
         MDaLinha |= bit;
-        if (ItemPronto(d, t)) MProntoLinha |= bit;
+        const bool pronto = d.Tipo == TTipoValor::Texto
+                                ? ItemPronto(d, t)
+                                : d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho);
+        if (pronto) MProntoLinha |= bit;
         else MProntoLinha &= ~bit;
         return;
     }
