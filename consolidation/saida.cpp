@@ -1,6 +1,11 @@
 #include "consolidation/saida.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +44,21 @@ bool MesmoArquivo(const std::string& a, const std::string& b) {
     return !ec && pa == pb;
 }
 
+// Writes every byte of the buffer; 0 or the error.
+int EscreveTudo(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// The temporary file. Lines gather in buffers of about 1 MB that a thread of its own writes, so that
+// making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
 public:
     explicit TArquivoTemporario(const std::string& destino) : MDestino(destino) {
@@ -46,44 +66,115 @@ public:
         fs::path pasta = alvo.parent_path();
         if (pasta.empty()) pasta = ".";
         MCaminho = (pasta / ("." + alvo.filename().string() + ".XXXXXX")).string();
-        int fd = ::mkstemp(MCaminho.data());
-        if (fd < 0) FalhaGravacao(destino, errno);
+        MFd = ::mkstemp(MCaminho.data());
+        if (MFd < 0) FalhaGravacao(destino, errno);
         // Like a file the user creates: read and write as the umask allows.
         mode_t mascara = ::umask(0);
         ::umask(mascara);
-        ::fchmod(fd, 0666 & ~mascara);
-        MArquivo = ::fdopen(fd, "wb");
-        if (!MArquivo) {
-            int erro = errno;
-            ::close(fd);
-            ::unlink(MCaminho.c_str());
-            FalhaGravacao(destino, erro);
+        ::fchmod(MFd, 0666 & ~mascara);
+        MAtual.reserve(Capacidade + 4096);
+        try {
+            MGravador = std::thread([this] { Grava(); });
+        } catch (const std::system_error&) {
+            // Without a thread the buffers are written as they fill.
         }
-        std::setvbuf(MArquivo, nullptr, _IOFBF, 1 << 20);
     }
     ~TArquivoTemporario() {
-        if (MArquivo) std::fclose(MArquivo);
+        Encerra();
+        if (MFd >= 0) ::close(MFd);
         if (!MRenomeado) ::unlink(MCaminho.c_str());
     }
+    TArquivoTemporario(const TArquivoTemporario&) = delete;
+    TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
+
     void Escreve(std::string_view linha) {
-        if (std::fwrite(linha.data(), 1, linha.size(), MArquivo) != linha.size() ||
-            std::fwrite("\r\n", 1, 2, MArquivo) != 2)
-            FalhaGravacao(MDestino, errno);
+        if (!MAtual.empty() && MAtual.size() + linha.size() + 2 > Capacidade) Entrega();
+        MAtual.append(linha);
+        MAtual.append("\r\n", 2);
     }
     void Conclui() {
-        if (std::fflush(MArquivo) != 0 || std::ferror(MArquivo)) FalhaGravacao(MDestino, errno);
-        std::FILE* f = MArquivo;
-        MArquivo = nullptr;
-        if (std::fclose(f) != 0) FalhaGravacao(MDestino, errno);
+        if (!MAtual.empty()) Entrega();
+        Encerra();
+        if (MErro) FalhaGravacao(MDestino, MErro);
+        const int fd = MFd;
+        MFd = -1;
+        if (::close(fd) != 0) FalhaGravacao(MDestino, errno);
         if (std::rename(MCaminho.c_str(), MDestino.c_str()) != 0) FalhaGravacao(MDestino, errno);
         MRenomeado = true;
     }
 
 private:
+    static constexpr std::size_t Capacidade = std::size_t{1} << 20;
+    static constexpr std::size_t MaximoNaFila = 2;
+
+    // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
+    void Entrega() {
+        if (!MGravador.joinable()) {
+            if (const int erro = EscreveTudo(MFd, MAtual)) FalhaGravacao(MDestino, erro);
+            MAtual.clear();
+            return;
+        }
+        std::unique_lock trava(MTrava);
+        MPodeEntregar.wait(trava, [&] { return MFila.size() < MaximoNaFila || MErro != 0; });
+        if (MErro) {
+            const int erro = MErro;
+            trava.unlock();
+            FalhaGravacao(MDestino, erro);
+        }
+        MFila.push_back(std::move(MAtual));
+        if (!MLivres.empty()) {
+            MAtual = std::move(MLivres.back());
+            MLivres.pop_back();
+        } else {
+            MAtual = std::string();
+            MAtual.reserve(Capacidade + 4096);
+        }
+        MAtual.clear();
+        MTemTrabalho.notify_one();
+    }
+    void Grava() {
+        for (;;) {
+            std::string buffer;
+            {
+                std::unique_lock trava(MTrava);
+                MTemTrabalho.wait(trava, [&] { return !MFila.empty() || MFim; });
+                if (MFila.empty() || MErro) return;
+                buffer = std::move(MFila.front());
+                MFila.pop_front();
+            }
+            const int erro = EscreveTudo(MFd, buffer);
+            std::lock_guard trava(MTrava);
+            if (erro) MErro = erro;
+            buffer.clear();
+            MLivres.push_back(std::move(buffer));
+            MPodeEntregar.notify_one();
+            if (MErro) return;
+        }
+    }
+    // Lets the writer finish what it was given and waits for it.
+    void Encerra() {
+        if (!MGravador.joinable()) return;
+        {
+            std::lock_guard trava(MTrava);
+            MFim = true;
+        }
+        MTemTrabalho.notify_one();
+        MGravador.join();
+    }
+
     std::string MDestino;
     std::string MCaminho;
-    std::FILE* MArquivo = nullptr;
+    int MFd = -1;
     bool MRenomeado = false;
+    std::string MAtual;
+    std::mutex MTrava;
+    std::condition_variable MTemTrabalho;
+    std::condition_variable MPodeEntregar;
+    std::deque<std::string> MFila;
+    std::vector<std::string> MLivres;
+    bool MFim = false;
+    int MErro = 0;
+    std::thread MGravador;
 };
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "bench/gerador.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +92,29 @@ TEST(FalhasDeSaida, FileSizeLimitReachedWhileWritingLeavesNothingAndKeepsTheOldF
     ASSERT_EQ(r.Saida, 0) << r.Stderr;
     EXPECT_GT(fs::file_size(saida), 4096u);
     EXPECT_EQ(Conteudo(p.Caminho()), std::vector<std::string>{"consolidado.txt"});
+}
+
+// The limit reached with several megabytes of lines still being made and written.
+TEST(FalhasDeSaida, FileSizeLimitReachedInALargeOutput) {
+    TPastaTemporaria p;
+    const auto entradas = bench::GeraConjunto(7, 3, 8u << 20, (p.Caminho() / "entrada").string());
+    const std::string saida = p / "consolidado.txt";
+    p.GravaBytes("consolidado.txt", "conteudo anterior");
+    auto argumentos = entradas;
+    argumentos.insert(argumentos.end(), {"-o", saida});
+    apoio::TResultadoComando r;
+    {
+        TLimiteDeArquivo limite(3u << 20);
+        ASSERT_TRUE(limite.Ativo());
+        r = ExecutaCli(argumentos);
+    }
+    EXPECT_EQ(r.Saida, 1);
+    EXPECT_EQ(r.Stderr, Falha(saida, "o arquivo passou do tamanho máximo permitido"));
+    EXPECT_EQ(apoio::LeBytes(saida), "conteudo anterior");
+    EXPECT_EQ(Conteudo(p.Caminho()), (std::vector<std::string>{"consolidado.txt", "entrada"}));
+    r = ExecutaCli(argumentos);
+    ASSERT_EQ(r.Saida, 0) << r.Stderr;
+    EXPECT_GT(fs::file_size(saida), 6u << 20);
 }
 
 TEST(FalhasDeSaida, FullDiskLeavesNothingAndKeepsTheOldFile) {

@@ -180,6 +180,27 @@ TEST(Motor, LinesOfAFileAsTheIndexGivesThem) {
     }
 }
 
+// Files read ahead come in the order given, each with its own error at its turn; stopping early is safe.
+TEST(Motor, FilesReadAheadComeInOrder) {
+    TPastaTemporaria p;
+    std::vector<std::string> caminhos;
+    for (int i = 0; i < 6; ++i)
+        caminhos.push_back(i == 2 ? p / "falta.txt" : p.GravaBytes("a" + std::to_string(i) + ".txt", "|A" + std::to_string(i) + "|\n"));
+    TLeituraAntecipada leitura(caminhos, 3);
+    for (int i = 0; i < 6; ++i) {
+        if (i == 2) {
+            EXPECT_THROW(leitura.Proximo(), EVaranex);
+            continue;
+        }
+        const TArquivoEntrada a = leitura.Proximo();
+        EXPECT_EQ(a.Caminho, caminhos[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(a.Linha(0), "|A" + std::to_string(i) + "|");
+    }
+    EXPECT_THROW(leitura.Proximo(), EVaranex);
+    TLeituraAntecipada interrompida(caminhos, 2);
+    EXPECT_EQ(interrompida.Proximo().Linha(0), "|A0|");
+}
+
 TEST(Motor, LocalizaRegistro0001) {
     TClassUnificaArquivo u;
     EXPECT_THROW(u.LocalizaRegistro0001(), EVaranex);
