@@ -184,7 +184,9 @@ TEFD_Registro_C100::TEFD_Registro_C100(TTipoArquivo TipoArquivo)
 void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n : {2, 3, 5, 6, 7, 8, 9}) LeCampo(VFItens, n);
-    if (SituacaoSemValores(CodSit())) {
+    const std::int64_t codSit = CodSit();
+    MComplementarLido = codSit == 6 || codSit == 7;
+    if (SituacaoSemValores(codSit)) {
         // Cancelled, denied or unused: no participant, dates or amounts.
         CamposIgnorados({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
         return;
@@ -223,10 +225,7 @@ bool TEFD_Registro_C170::Complementar() const {
     // Complementary documents are those of situations 6 and 7.
     const TEFD_RegistroBase* pai = RegistroPai();
     if (!pai) return false;
-    if (typeid(*pai) == typeid(TEFD_Registro_C100)) {
-        const auto* c100 = static_cast<const TEFD_Registro_C100*>(pai);
-        return c100->TemValor(6) && (c100->CodSit() == 6 || c100->CodSit() == 7);
-    }
+    if (typeid(*pai) == typeid(TEFD_Registro_C100)) return static_cast<const TEFD_Registro_C100*>(pai)->Complementar();
     const TVariante codSit = pai->ReadCampoEspecial("COD_SIT");
     return VarianteIgual(codSit, 6) || VarianteIgual(codSit, 7);
 }

@@ -35,6 +35,11 @@ public:
     TTipoArquivo TipoArquivo() const { return MTipoArquivo; }
     // Whether a situation code marks a cancelled, denied or unused document.
     static bool SituacaoSemValores(std::int64_t VFCodSit) { return VFCodSit >= 2 && VFCodSit <= 5; }
+    // Whether the situation is a complementary document's (6 or 7).
+    bool Complementar() const {
+        if (DaLinha(6)) return MComplementarLido;
+        return TemValor(6) && (CodSit() == 6 || CodSit() == 7);
+    }
 
     EFD_TEXTO(IndOper, 2)
     EFD_TEXTO(IndEmit, 3)
@@ -67,6 +72,7 @@ public:
 
 private:
     TTipoArquivo MTipoArquivo;
+    bool MComplementarLido = false;  // the situation as read, asked by every item when it is written
 };
 
 // Complementary information of the invoice.

@@ -269,6 +269,19 @@ TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
     EXPECT_GT(inteiras, 10);
 }
 
+// The parent's situation is asked when the item is written: a situation set by hand after reading counts.
+TEST(BlocoCRegistros, C170FollowsItsParentsSituationSetAfterReading) {
+    TArvore<TEFD_Registro_C100> c100(
+        Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, "00"}})), TTipoArquivo::PisCofins).release());
+    auto* c170 = Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{5, "0,00000"}})), TTipoArquivo::PisCofins, 6).release();
+    c100->Itens().Add(c170);
+    EXPECT_EQ(Campo(c170->TextoLinha(), 5), "");
+    c100->SetCodSit(6);
+    EXPECT_EQ(Campo(c170->TextoLinha(), 5), "0,00000");
+    c100->SetCodSit(0);
+    EXPECT_EQ(Campo(c170->TextoLinha(), 5), "");
+}
+
 TEST(BlocoCRegistros, C170QuantityBasesAreKeptButWrittenEmpty) {
     const std::string l = C170SobC100("00", {{28, "10,000"}, {29, "0,8600"}, {34, "10,000"}, {35, "3,9600"}});
     for (int n : {28, 29, 34, 35}) EXPECT_EQ(Campo(l, n), "") << n;

@@ -20,7 +20,3 @@ void TItensLinha::Corta(std::string_view linha, bool duravel) {
     if (inicio < n || MItens.empty()) MItens.emplace_back(base + inicio, n - inicio);
 }
 
-std::string_view TItensLinha::operator[](int n) const {
-    if (n < 0 || n >= Count()) FalhaIndiceLista(n);
-    return MItens[static_cast<std::size_t>(n)];
-}

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+// Raises "List index out of bounds (%d)" with n.
+[[noreturn]] void FalhaIndiceLista(int n);
+
 class TItensLinha {
 public:
     TItensLinha() = default;
@@ -17,7 +20,10 @@ public:
 
     int Count() const { return static_cast<int>(MItens.size()); }
     // Item n; beyond the last item raises "List index out of bounds (%d)" with n.
-    std::string_view operator[](int n) const;
+    std::string_view operator[](int n) const {
+        if (n < 0 || n >= Count()) FalhaIndiceLista(n);
+        return MItens[static_cast<std::size_t>(n)];
+    }
     bool Existe(int n) const { return n >= 0 && n < Count(); }
     std::string_view Linha() const { return MLinha; }
     std::string_view Codigo() const { return Count() > 1 ? MItens[1] : std::string_view{}; }
@@ -28,4 +34,3 @@ private:
     bool MDuravel = false;
 };
 
-[[noreturn]] void FalhaIndiceLista(int n);
