@@ -3,8 +3,9 @@
 # For each size (TAMANHOS, default "100M 500M 1G") it generates (or reuses) an input set of 10 files
 # (ARQUIVOS) with the generator, then in the same run times `cat` copying the files into one output file
 # on the same disk and `varanex-sped` consolidating them, with the consolidation's peak resident memory
-# from the kernel's accounting (wait4). Outputs are removed after each measure; inputs are kept under
-# BENCH_DIR for the next run (`make bench-clean` removes them).
+# from the kernel's accounting (wait4), each REPETICOES times (default 3) taking the median time. Outputs
+# are removed after each measure; inputs are kept under BENCH_DIR for the next run (`make bench-clean`
+# removes them). Last, the time per MB of the largest input against the smallest's.
 set -euo pipefail
 
 BUILD=${BUILD:-build}
@@ -12,6 +13,7 @@ BENCH_DIR=${BENCH_DIR:-$BUILD/bench-dados}
 TAMANHOS=${TAMANHOS:-"100M 500M 1G"}
 ARQUIVOS=${ARQUIVOS:-10}
 SEMENTE=${SEMENTE:-1}
+REPETICOES=${REPETICOES:-3}
 
 GERADOR=$BUILD/bench/varanex-gerador
 MEDE=$BUILD/bench/varanex-mede
@@ -28,6 +30,7 @@ marca_gerador=$(cat bench/gerador.cpp bench/gerador.h | sha1sum | cut -c1-16)
 campo() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2" | tail -1; }
 
 linhas_tabela=()
+por_mb=()
 for tam in $TAMANHOS; do
   pasta=$BENCH_DIR/$tam-$ARQUIVOS-$SEMENTE
   selo=$pasta/.gerado
@@ -44,22 +47,29 @@ for tam in $TAMANHOS; do
   linhas=$(sed -n 2p "$selo")
 
   cat "${entradas[@]}" > /dev/null  # the same page cache state for both measures
-  copia=$pasta/copia.out
-  "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
-  rm -f "$copia"
-  saida=$pasta/consolidado.out
-  if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
-    cat "$pasta/consolidacao.medida" >&2
+  # Copy and consolidation take turns REPETICOES times; the median time of each is kept (with the CPU time
+  # of that run), and the highest peak of memory.
+  medidas_copia=()
+  medidas_cons=()
+  for ((r = 1; r <= REPETICOES; r++)); do
+    copia=$pasta/copia.out
+    "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
+    rm -f "$copia"
+    medidas_copia+=("$(campo segundos "$pasta/copia.medida") $(campo cpu "$pasta/copia.medida")")
+    saida=$pasta/consolidado.out
+    if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
+      cat "$pasta/consolidacao.medida" >&2
+      rm -f "$saida"
+      exit 1
+    fi
     rm -f "$saida"
-    exit 1
-  fi
-  rm -f "$saida"
-
-  s_copia=$(campo segundos "$pasta/copia.medida")
-  s_cons=$(campo segundos "$pasta/consolidacao.medida")
-  cpu_cons=$(campo cpu "$pasta/consolidacao.medida")
-  cpu_copia=$(campo cpu "$pasta/copia.medida")
-  pico_kb=$(campo pico_kb "$pasta/consolidacao.medida")
+    medidas_cons+=("$(campo segundos "$pasta/consolidacao.medida") $(campo cpu "$pasta/consolidacao.medida") $(campo pico_kb "$pasta/consolidacao.medida")")
+  done
+  mediana() { printf '%s\n' "$@" | sort -n | awk '{l[NR] = $0} END {print l[int((NR + 1) / 2)]}'; }
+  read -r s_copia cpu_copia <<< "$(mediana "${medidas_copia[@]}")"
+  read -r s_cons cpu_cons _ <<< "$(mediana "${medidas_cons[@]}")"
+  pico_kb=$(printf '%s\n' "${medidas_cons[@]}" | awk '$3 > m {m = $3} END {print m}')
+  por_mb+=("$(awk -v s="$s_cons" -v b="$bytes" 'BEGIN {printf "%.6f", s / (b / 1e6)}')")
   linhas_tabela+=("$(awk -v b="$bytes" -v l="$linhas" -v sc="$s_cons" -v sp="$s_copia" -v cc="$cpu_cons" -v cp="$cpu_copia" \
                          -v kb="$pico_kb" 'BEGIN {
     mb = b / 1e6
@@ -71,8 +81,14 @@ done
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo) memory; $ARQUIVOS files, seed $SEMENTE"
 echo
-echo "(seconds are wall time; CPU s is user + system time of the consolidation and of the copy)"
+echo "(seconds are wall time, the median of $REPETICOES runs; CPU s is user + system time of that run;"
+echo " peak MB the highest of the runs)"
 echo
 echo "| input MB  | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input |"
 echo "|----------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|"
 printf '%s\n' "${linhas_tabela[@]}"
+if [ "${#por_mb[@]}" -gt 1 ]; then
+  echo
+  awk -v a="${por_mb[0]}" -v b="${por_mb[${#por_mb[@]}-1]}" \
+    'BEGIN {printf "Time per MB, largest input against smallest: %.2f times\n", b / a}'
+fi
