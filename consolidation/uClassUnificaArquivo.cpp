@@ -1,9 +1,15 @@
 #include "consolidation/uClassUnificaArquivo.h"
 
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "consolidation/FuncoesVaranex.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_I.h"
 #include "efd/efd_bloco_P.h"
+#include "util/configuracao_regional.h"
 
 TClassUnificaArquivo::TClassUnificaArquivo() = default;
 // The files' bytes may go with the engine when a consolidation stops: no cut of their lines is kept.
@@ -29,8 +35,8 @@ void TClassUnificaArquivo::LeNaPosicao(int arquivo, long linha, F&& ler) {
     } catch (const EErroLeitura&) {
         throw;
     } catch (const EVaranex& e) {
-        const std::string& nome = arquivo >= 0 && arquivo < static_cast<int>(MArquivos.size())
-                                      ? MArquivos[static_cast<std::size_t>(arquivo)].Caminho
+        const std::string& nome = arquivo >= 0 && arquivo < static_cast<int>(MArquivosLidos->size())
+                                      ? (*MArquivosLidos)[static_cast<std::size_t>(arquivo)].Caminho
                                       : MMatriz->Caminho;
         throw EErroLeitura(nome, linha, e.what());
     }
@@ -113,11 +119,16 @@ TEFD_Registro_0001* TClassUnificaArquivo::LocalizaRegistro0001() {
 }
 
 void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores) {
+    for (std::size_t f = 0; f < MArquivos.size(); ++f) PercorreArquivo(f, VfLeitores);
+}
+
+void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores) {
     std::vector<std::uint32_t> codigos;
     for (const auto& l : VfLeitores) codigos.push_back(CodigoCompacto(l.Codigo));
     TItensLinha itens;
-    for (std::size_t f = 0; f < MArquivos.size(); ++f) {
-        const TArquivoEntrada& arquivo = MArquivos[f];
+    {
+        const std::size_t f = VfArquivo;
+        const TArquivoEntrada& arquivo = (*MArquivosLidos)[f];
         const auto& codigosLinhas = arquivo.Codigos;
         for (std::size_t i = 0; i < codigosLinhas.size(); ++i) {
             const std::uint32_t codigo = codigosLinhas[i];
@@ -137,6 +148,53 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
     }
     MArquivoAtual = -1;
     MLinhaAtual = 0;
+}
+
+TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincipal, TAjudante)
+    : MVersaoLeiaute(VfPrincipal.MVersaoLeiaute),
+      MReg0000(VfPrincipal.MReg0000),
+      MArquivosLidos(&VfPrincipal.Arquivos()),
+      MRelatorio(VfPrincipal.MRelatorio),
+      MMatriz(VfPrincipal.MMatriz) {}
+
+void TClassUnificaArquivo::PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
+                                                const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta) {
+    const std::size_t n = MArquivos.size();
+    std::vector<std::unique_ptr<TClassUnificaArquivo>> ajudantes(n);
+    std::vector<std::exception_ptr> erros(n);
+    std::atomic<std::size_t> proximo{0};
+    std::atomic<std::size_t> primeiroErro{n};  // files after a failed one are not read, as one by one
+    auto trabalha = [&] {
+        for (std::size_t f; (f = proximo++) < n && f < primeiroErro;) {
+            try {
+                ajudantes[f].reset(new TClassUnificaArquivo(*this, TAjudante{}));
+                le(*ajudantes[f], f);
+            } catch (...) {
+                erros[f] = std::current_exception();
+                std::size_t atual = primeiroErro;
+                while (f < atual && !primeiroErro.compare_exchange_weak(atual, f)) {
+                }
+            }
+        }
+    };
+    {
+        std::thread outra;
+        const TConfiguracaoRegional configuracao = ConfiguracaoRegional();
+        try {
+            outra = std::thread([&] {
+                ConfiguracaoRegional() = configuracao;
+                trabalha();
+            });
+        } catch (const std::system_error&) {
+            // This thread reads them all.
+        }
+        trabalha();
+        if (outra.joinable()) outra.join();
+    }
+    for (std::size_t f = 0; f < n; ++f) {
+        if (erros[f]) std::rethrow_exception(erros[f]);
+        if (ajudantes[f]) junta(*ajudantes[f], f);
+    }
 }
 
 void TClassUnificaArquivo::ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,

@@ -1,6 +1,7 @@
 #pragma once
 // The consolidation engine: reads the head office's file and the branch files, pass by pass, into one
 // record tree rooted in a 0000.
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -128,6 +129,14 @@ public:
     // Reads every line of every file in order and hands each line to the readers of its code, in the
     // order given. A reading error is raised again naming the file and the line.
     void PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores);
+    // The same for one file (0 = the first of the list).
+    void PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores);
+    // For a pass where each file stands alone (nothing merged, every parent in its own file): 'le' reads
+    // each file on a helper engine of its own that shares this one's files and report, two files at a
+    // time; then 'junta' takes each helper's work into this engine, in the order of the files. The first
+    // reading error, in the order of the files, is raised as reading them one by one would raise it.
+    void PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
+                              const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta);
 
     // A new record that remembers the file and line being read.
     template <class T, class... A>
@@ -169,7 +178,8 @@ public:
     // Layout version: the head office's COD_VER.
     int MVersaoLeiaute = 0;
 
-    // Current records: for an opening record the block's single one, for the others the one read last.
+    // Current records: for an opening record the block's single one, for the others the one read last
+    // (block C's on the helper engine of each file, while it is read).
     TEFD_Registro_0000* MReg0000 = nullptr;
     TEFD_Registro_0001* MReg0001 = nullptr;
     TEFD_Registro_A001* MRegA001 = nullptr;
@@ -252,7 +262,12 @@ private:
     // Progress after a file loaded or a pass done.
     void Progride(std::string_view VfEtapa, bool VfArquivo);
 
+    // A helper engine for one file of a pass read in parallel.
+    struct TAjudante {};
+    TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincipal, TAjudante);
+
     std::vector<TArquivoEntrada> MArquivos;
+    const std::vector<TArquivoEntrada>* MArquivosLidos = &MArquivos;  // a helper reads its main engine's
     TRelatorioUnificacao MRelatorioProprio;
     TRelatorioUnificacao* MRelatorio = &MRelatorioProprio;
     TProgresso MProgresso;

@@ -1,5 +1,6 @@
 #include "consolidation/uRelatorio.h"
 
+#include <mutex>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -118,6 +119,9 @@ void TRelatorioUnificacao::ContaLinha(TArquivoRelatorio& VfArquivo, std::string_
 }
 
 void TRelatorioUnificacao::ValorOmitido(int VfArquivo, std::string_view VfCampo) {
+    // Files may be read on more than one thread at once.
+    static std::mutex trava;
+    std::lock_guard travado(trava);
     ++MOmitidos[std::string(VfCampo)][VfArquivo];
 }
 

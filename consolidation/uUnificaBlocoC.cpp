@@ -112,6 +112,20 @@ constexpr U::TLeitorCodigo LeitoresC[] = {
 
 void TClassUnificaArquivo::UnificaBlocoC() {
     MRegC001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_C001>());
-    PercorreArquivos(LeitoresC);
+    // Each file's establishments and bills stand alone: the files are read apart, each under a C001 of
+    // its own, and their records go under this one in the order of the files.
+    std::vector<TArvore<TEFD_Registro_C001>> partes(Arquivos().size());
+    PorArquivoEmParalelo(
+        [&](U& ajudante, std::size_t f) {
+            partes[f].reset(new TEFD_Registro_C001);
+            ajudante.MRegC001 = partes[f].get();
+            ajudante.PercorreArquivo(f, LeitoresC);
+        },
+        [&](U&, std::size_t f) {
+            TEFD_ColecaoRegistros& lidos = partes[f]->Itens();
+            for (TEFD_RegistroBase* r : lidos) MRegC001->Itens().Add(r);
+            lidos.Clear();
+        });
     MRegC001->DefineIndMovPorFilhos();
 }
+

@@ -195,6 +195,41 @@ TEST(BlocoCUnifica, ReadingErrorsNameTheFileAndLine) {
     }
 }
 
+// Files are read side by side: with errors in several of them, the one reported is the first file's,
+// whatever file is read first, and every file's establishments still come in the order of the files.
+TEST(BlocoCUnifica, FilesReadSideBySideKeepTheirOrderAndTheFirstFilesError) {
+    apoio::TPastaTemporaria pasta;
+    const std::string matriz = pasta.Grava("matriz.txt", MatrizCompleta());
+    Linhas grande = {C010Filial};
+    for (int i = 0; i < 3000; ++i) {
+        grande.push_back(C100(std::to_string(100 + i)));
+        grande.push_back(C170);
+    }
+    std::vector<std::string> filiais;
+    for (int i = 0; i < 6; ++i) {
+        Linhas linhas = i % 2 ? grande : Linhas{"|C010|1122233300" + std::to_string(1000 + i) + "|2|", C100("9")};
+        filiais.push_back(pasta.Grava("filial" + std::to_string(i) + ".txt", linhas));
+    }
+    const Linhas saida = BlocoC(apoio::Consolida(matriz, filiais));
+    Linhas estabelecimentos;
+    for (const auto& l : saida)
+        if (l.rfind("|C010|", 0) == 0) estabelecimentos.push_back(l);
+    ASSERT_EQ(estabelecimentos.size(), 7u);
+    EXPECT_EQ(estabelecimentos[0], C010Matriz);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(estabelecimentos[static_cast<std::size_t>(i) + 1],
+                  i % 2 ? C010Filial : "|C010|1122233300" + std::to_string(1000 + i) + "|2|");
+    EXPECT_EQ(saida.size(), 1u + 8 + 3 * 6001 + 3 * 2 + 1);  // C001, the head office's 8, the branches', C990
+    // An error late in a large file and one early in a small file after it: the large file's is raised.
+    Linhas comErro = grande;
+    comErro.push_back(C501);
+    filiais[1] = pasta.Grava("filial1.txt", comErro);
+    filiais[2] = pasta.Grava("filial2.txt", {C010Filial, C505});
+    filiais[4] = pasta.Grava("filial4.txt", {C010Filial, C505});
+    EXPECT_EQ(Erro([&] { apoio::Consolida(matriz, filiais); }),
+              filiais[1] + ", linha 6002: Registro C501 sem um registro C500 antes dele no mesmo arquivo.");
+}
+
 TEST(BlocoCUnifica, RenderingErrorsNameTheInputLineOfTheRecord) {
     apoio::TPastaTemporaria pasta;
     const std::string matriz = pasta.Grava("matriz.txt", MatrizCompleta());

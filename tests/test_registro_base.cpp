@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_9.h"
@@ -395,6 +396,24 @@ TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     for (auto& r : registros) r->Itens().Add(nullptr);  // still usable
     registros.clear();
     EXPECT_LE(BlocosDoPool(), 1u);
+    // Two threads making records at once, each releasing some of the other's.
+    std::vector<std::unique_ptr<TRegistroTeste>> deUm, deOutro;
+    std::thread outro([&] {
+        for (int i = 0; i < 40000; ++i) deOutro.push_back(std::make_unique<TRegistroTeste>());
+    });
+    for (int i = 0; i < 40000; ++i) deUm.push_back(std::make_unique<TRegistroTeste>());
+    outro.join();
+    std::set<const void*> todos;
+    for (auto& r : deUm) todos.insert(r.get());
+    for (auto& r : deOutro) todos.insert(r.get());
+    EXPECT_EQ(todos.size(), 80000u);
+    std::thread libera([&] { deUm.clear(); });
+    deOutro.clear();
+    libera.join();
+    EXPECT_LE(BlocosDoPool(), 1u);
+    auto depois = std::make_unique<TRegistroTeste>();  // the pool works on after giving its blocks back
+    depois->SetTexto(2, "P1");
+    EXPECT_EQ(depois->Texto(2), "P1");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "util/configuracao_regional.h"
 
 TConfiguracaoRegional& ConfiguracaoRegional() {
-    static TConfiguracaoRegional c;
+    thread_local TConfiguracaoRegional c;
     return c;
 }

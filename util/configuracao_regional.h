@@ -13,7 +13,8 @@ struct TConfiguracaoRegional {
     static TConfiguracaoRegional Brasileira() { return {}; }
 };
 
-// The settings in force for the process.
+// The settings in force for the calling thread. A thread the system starts for its own work takes the
+// settings of the thread that started it.
 TConfiguracaoRegional& ConfiguracaoRegional();
 
 // Puts other settings in force for its lifetime and restores the previous ones afterwards.

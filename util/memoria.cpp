@@ -1,5 +1,6 @@
 #include "util/memoria.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -63,27 +64,45 @@ void TBlocoBytes::Reserva(std::size_t capacidade) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The pool: size classes of 16 bytes, each with a list of free slots, carved from blocks of 2 MB.
+// The pool: size classes of 16 bytes carved from blocks of 2 MB. Each thread carves from a block of its
+// own and keeps its own lists of free slots, so that threads reading files side by side neither wait for
+// each other nor write to the same cache lines; the blocks themselves are the pool's.
 
 namespace {
 constexpr std::size_t Passo = 16;
 constexpr std::size_t MaiorObjeto = 512;
+constexpr std::size_t Classes = MaiorObjeto / Passo + 1;
 
 struct TPool {
     std::mutex Trava;
-    void* Livres[MaiorObjeto / Passo + 1] = {};
     std::vector<char*> Blocos;
-    char* Atual = nullptr;
-    std::size_t Resta = 0;
-    std::size_t Vivos = 0;
+    char* Reservado = nullptr;  // a block kept after the last object went, free for the next one to take
+    std::atomic<std::size_t> Vivos{0};
+    // Changes when the blocks are given back: every thread's own lists and block are then forgotten.
+    std::atomic<std::uint64_t> Geracao{1};
 };
-
-std::size_t Classe(std::size_t tamanho) { return ((tamanho == 0 ? 1 : tamanho) + Passo - 1) / Passo; }
 
 // Never destroyed: objects may be released after static destructors ran.
 TPool& Pool() {
     static TPool* pool = new TPool;
     return *pool;
+}
+
+struct TCacheThread {
+    std::uint64_t Geracao = 0;
+    void* Livres[Classes] = {};
+    char* Atual = nullptr;
+    std::size_t Resta = 0;
+};
+thread_local TCacheThread Cache;
+
+std::size_t Classe(std::size_t tamanho) { return ((tamanho == 0 ? 1 : tamanho) + Passo - 1) / Passo; }
+
+TCacheThread& CacheAtual(TPool& pool) {
+    TCacheThread& c = Cache;
+    const std::uint64_t geracao = pool.Geracao.load();
+    if (c.Geracao != geracao) c = TCacheThread{geracao};
+    return c;
 }
 }  // namespace
 
@@ -95,22 +114,34 @@ void* AlocaDoPool(std::size_t tamanho) {
     const std::size_t classe = Classe(tamanho);
     const std::size_t n = classe * Passo;
     TPool& pool = Pool();
-    std::lock_guard trava(pool.Trava);
-    if (void* livre = pool.Livres[classe]) {
-        pool.Livres[classe] = *static_cast<void**>(livre);
-        ++pool.Vivos;
+    // Counted before the thread's lists are looked at: blocks are given back only when, after the
+    // generation changed, nothing is counted (see DevolveAoPool).
+    pool.Vivos.fetch_add(1);
+    TCacheThread& c = CacheAtual(pool);
+    if (void* livre = c.Livres[classe]) {
+        c.Livres[classe] = *static_cast<void**>(livre);
         return livre;
     }
-    if (pool.Resta < n) {
-        pool.Blocos.reserve(pool.Blocos.size() + 1);
-        pool.Atual = MapeiaMemoria(PaginaGrande);
-        pool.Blocos.push_back(pool.Atual);
-        pool.Resta = PaginaGrande;
+    if (c.Resta < n) {
+        try {
+            std::lock_guard trava(pool.Trava);
+            if (pool.Reservado) {
+                c.Atual = pool.Reservado;
+                pool.Reservado = nullptr;
+            } else {
+                pool.Blocos.reserve(pool.Blocos.size() + 1);
+                c.Atual = MapeiaMemoria(PaginaGrande);
+                pool.Blocos.push_back(c.Atual);
+            }
+            c.Resta = PaginaGrande;
+        } catch (...) {
+            pool.Vivos.fetch_sub(1);
+            throw;
+        }
     }
-    void* p = pool.Atual;
-    pool.Atual += n;
-    pool.Resta -= n;
-    ++pool.Vivos;
+    void* p = c.Atual;
+    c.Atual += n;
+    c.Resta -= n;
     return p;
 #endif
 }
@@ -127,16 +158,19 @@ void DevolveAoPool(void* p, std::size_t tamanho) noexcept {
     }
     const std::size_t classe = Classe(tamanho);
     TPool& pool = Pool();
+    TCacheThread& c = CacheAtual(pool);
+    *static_cast<void**>(p) = c.Livres[classe];
+    c.Livres[classe] = p;
+    if (pool.Vivos.fetch_sub(1) != 1) return;
+    // The last object went: every block but the first goes back to the system, the first is kept for
+    // reuse. A thread allocating meanwhile either is counted before the check below (nothing is given
+    // back) or sees the new generation and takes its block under the lock.
     std::lock_guard trava(pool.Trava);
-    *static_cast<void**>(p) = pool.Livres[classe];
-    pool.Livres[classe] = p;
-    if (--pool.Vivos > 0) return;
-    // The last object went: every block but the first goes back to the system, the first is used afresh.
+    pool.Geracao.fetch_add(1);
+    if (pool.Vivos.load() != 0 || pool.Blocos.empty()) return;
     for (std::size_t i = 1; i < pool.Blocos.size(); ++i) ::munmap(pool.Blocos[i], PaginaGrande);
     pool.Blocos.resize(1);
-    std::memset(pool.Livres, 0, sizeof pool.Livres);
-    pool.Atual = pool.Blocos[0];
-    pool.Resta = PaginaGrande;
+    pool.Reservado = pool.Blocos[0];
 #endif
 }
 

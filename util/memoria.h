@@ -28,7 +28,8 @@ private:
 };
 
 // Objects of up to 512 bytes come from the pool without a header each; larger ones from the usual heap.
-// When its last object is released, the pool gives back every block but one. Safe from any thread.
+// When its last object is released, the pool gives back every block but one. Safe from any thread; each
+// thread carves its objects from a block of its own.
 void* AlocaDoPool(std::size_t tamanho);
 void DevolveAoPool(void* p, std::size_t tamanho) noexcept;
 // Blocks the pool holds now (at most 1 once every object is released).
