@@ -1,10 +1,11 @@
 # Varanex SPED: `make run` consolidates the files in examples/, `make test` runs every test.
 BUILD ?= build
 BUILD_ASAN ?= build-asan
+BUILD_TSAN ?= build-tsan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test asan-test fuzz gui bench bench-clean clean
+.PHONY: all deps build run test asan-test tsan-test fuzz gui bench bench-clean clean
 
 all: build
 
@@ -29,6 +30,12 @@ asan-test: deps
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The tests again under ThreadSanitizer: files are read, and block C built, on more than one thread.
+tsan-test: deps
+	@cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARANEX_TSAN=ON -DVARANEX_GUI=OFF >/dev/null
+	@cmake --build $(BUILD_TSAN) -j $(JOBS)
+	@cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
 # The libFuzzer targets, each run for FUZZ_SECONDS (default 60).
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARANEX_FUZZ=ON \
@@ -49,4 +56,4 @@ gui: build
 	@$(BUILD)/varanex-sped-gui
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz out
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) build-fuzz out

@@ -397,11 +397,11 @@ TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     registros.clear();
     EXPECT_LE(BlocosDoPool(), 1u);
     // Two threads making records at once, each releasing some of the other's.
-    std::vector<std::unique_ptr<TRegistroTeste>> deUm, deOutro;
+    std::vector<std::unique_ptr<TEFD_Registro_0001>> deUm, deOutro;
     std::thread outro([&] {
-        for (int i = 0; i < 40000; ++i) deOutro.push_back(std::make_unique<TRegistroTeste>());
+        for (int i = 0; i < 40000; ++i) deOutro.push_back(std::make_unique<TEFD_Registro_0001>());
     });
-    for (int i = 0; i < 40000; ++i) deUm.push_back(std::make_unique<TRegistroTeste>());
+    for (int i = 0; i < 40000; ++i) deUm.push_back(std::make_unique<TEFD_Registro_0001>());
     outro.join();
     std::set<const void*> todos;
     for (auto& r : deUm) todos.insert(r.get());
