@@ -137,6 +137,26 @@ public:
     // reading error, in the order of the files, is raised as reading them one by one would raise it.
     void PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
                               const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta);
+    // A block whose files stand alone: each file read apart under an opening record of its own (the
+    // helper's 'VfAbertura' member), then what each read goes under this engine's, in the order of the
+    // files; the current records listed in VfAtuais end as the last of their kind read, as file after file.
+    template <class T, class... R>
+    void PercorreArquivosApartados(T* TClassUnificaArquivo::*VfAbertura, std::span<const TLeitorCodigo> VfLeitores,
+                                   R* TClassUnificaArquivo::*... VfAtuais) {
+        std::vector<TArvore<T>> partes(Arquivos().size());
+        PorArquivoEmParalelo(
+            [&](TClassUnificaArquivo& ajudante, std::size_t f) {
+                partes[f].reset(new T);
+                ajudante.*VfAbertura = partes[f].get();
+                ajudante.PercorreArquivo(f, VfLeitores);
+            },
+            [&](TClassUnificaArquivo& ajudante, std::size_t f) {
+                TEFD_ColecaoRegistros& lidos = partes[f]->Itens();
+                for (TEFD_RegistroBase* r : lidos) (this->*VfAbertura)->Itens().Add(r);
+                lidos.Clear();
+                ((ajudante.*VfAtuais ? void(this->*VfAtuais = ajudante.*VfAtuais) : void()), ...);
+            });
+    }
 
     // A new record that remembers the file and line being read.
     template <class T, class... A>
@@ -178,8 +198,7 @@ public:
     // Layout version: the head office's COD_VER.
     int MVersaoLeiaute = 0;
 
-    // Current records: for an opening record the block's single one, for the others the one read last
-    // (block C's on the helper engine of each file, while it is read).
+    // Current records: for an opening record the block's single one, for the others the one read last.
     TEFD_Registro_0000* MReg0000 = nullptr;
     TEFD_Registro_0001* MReg0001 = nullptr;
     TEFD_Registro_A001* MRegA001 = nullptr;

@@ -47,6 +47,7 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresA[] = {
 // Block A pass: every establishment's service invoices and their items, file after file.
 void TClassUnificaArquivo::UnificaBlocoA() {
     MRegA001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_A001>());
-    PercorreArquivos(LeitoresA);
+    using U = TClassUnificaArquivo;
+    PercorreArquivosApartados(&U::MRegA001, LeitoresA, &U::MRegA010, &U::MRegA100, &U::MRegA170);
     MRegA001->DefineIndMovPorFilhos();
 }

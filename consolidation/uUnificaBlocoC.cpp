@@ -112,20 +112,11 @@ constexpr U::TLeitorCodigo LeitoresC[] = {
 
 void TClassUnificaArquivo::UnificaBlocoC() {
     MRegC001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_C001>());
-    // Each file's establishments and bills stand alone: the files are read apart, each under a C001 of
-    // its own, and their records go under this one in the order of the files.
-    std::vector<TArvore<TEFD_Registro_C001>> partes(Arquivos().size());
-    PorArquivoEmParalelo(
-        [&](U& ajudante, std::size_t f) {
-            partes[f].reset(new TEFD_Registro_C001);
-            ajudante.MRegC001 = partes[f].get();
-            ajudante.PercorreArquivo(f, LeitoresC);
-        },
-        [&](U&, std::size_t f) {
-            TEFD_ColecaoRegistros& lidos = partes[f]->Itens();
-            for (TEFD_RegistroBase* r : lidos) MRegC001->Itens().Add(r);
-            lidos.Clear();
-        });
+    // Each file's establishments and bills stand alone: the files are read apart.
+    PercorreArquivosApartados(&U::MRegC001, LeitoresC, &U::MRegC010, &U::MRegC100, &U::MRegC110, &U::MRegC111,
+                              &U::MRegC120, &U::MRegC170, &U::MRegC175, &U::MRegC175PisCofins, &U::MRegC380,
+                              &U::MRegC381, &U::MRegC385, &U::MRegC400, &U::MRegC405, &U::MRegC481, &U::MRegC485,
+                              &U::MRegC490, &U::MRegC491, &U::MRegC495, &U::MRegC500, &U::MRegC501, &U::MRegC505);
     MRegC001->DefineIndMovPorFilhos();
 }
 

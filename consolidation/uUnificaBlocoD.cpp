@@ -36,6 +36,8 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresD[] = {
 // Block D pass: every establishment's transport documents and every communication document.
 void TClassUnificaArquivo::UnificaBlocoD() {
     MRegD001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_D001>());
-    PercorreArquivos(LeitoresD);
+    using U = TClassUnificaArquivo;
+    PercorreArquivosApartados(&U::MRegD001, LeitoresD, &U::MRegD010, &U::MRegD100, &U::MRegD101, &U::MRegD105,
+                              &U::MRegD500);
     MRegD001->DefineIndMovPorFilhos();
 }

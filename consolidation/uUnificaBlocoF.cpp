@@ -26,6 +26,7 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresF[] = {
 // Block F pass: every establishment with its other operations and accrual revenues; nothing is summed.
 void TClassUnificaArquivo::UnificaBlocoF() {
     MRegF001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_F001>());
-    PercorreArquivos(LeitoresF);
+    using U = TClassUnificaArquivo;
+    PercorreArquivosApartados(&U::MRegF001, LeitoresF, &U::MRegF010, &U::MRegF100, &U::MRegF550);
     MRegF001->DefineIndMovPorFilhos();
 }

@@ -174,6 +174,21 @@ TEST(BlocoD_Passagem, RecordsTakeTheKindAndPeriodStartOfTheConsolidatedFile) {
     EXPECT_EQ(unifica.MRegD500->RegistroPai(), unifica.MRegD001);
 }
 
+// Files are read side by side, yet the current records end as the last of their kind read file after
+// file: a later file without them leaves the earlier file's.
+TEST(BlocoD_Passagem, CurrentRecordsAreTheLastReadInFileOrder) {
+    blocoadf::TArquivos arquivos;
+    const std::string matriz = arquivos.Grava("matriz.txt", {"|D010|11222333000181|", D100Entrada, D500Entrada});
+    const std::string filial = arquivos.Grava("filial.txt", {"|D010|11222333000262|"});
+    TClassUnificaArquivo unifica;
+    auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
+    ASSERT_NE(unifica.MRegD100, nullptr);
+    EXPECT_EQ(unifica.MRegD100->ArquivoOrigem(), 1);
+    ASSERT_NE(unifica.MRegD010, nullptr);
+    EXPECT_EQ(unifica.MRegD010->ArquivoOrigem(), 2);
+    EXPECT_EQ(unifica.MRegD010->RegistroPai(), unifica.MRegD001);
+}
+
 struct CasoPai {
     std::vector<std::string> matriz;
     std::vector<std::string> filial;
