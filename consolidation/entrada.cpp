@@ -32,6 +32,22 @@ std::string DescricaoErro(int erro) {
     }
 }
 
+// Counts the "\n" of a text eight bytes at a time: a byte equal to it becomes zero, and each zero byte
+// sets its top bit (exactly, with no carry between bytes) for the bit count.
+std::size_t ContaQuebras(std::string_view texto) {
+    constexpr std::uint64_t Uns = 0x0101010101010101ull, Altos = 0x8080808080808080ull, Baixos = 0x7f7f7f7f7f7f7f7full;
+    std::size_t n = 0, i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t palavra;
+        std::memcpy(&palavra, texto.data() + i, 8);
+        const std::uint64_t t = palavra ^ (Uns * '\n');
+        const std::uint64_t zeros = ~(((t & Baixos) + Baixos) | t) & Altos;
+        n += static_cast<std::size_t>(__builtin_popcountll(zeros));
+    }
+    for (; i < texto.size(); ++i) n += texto[i] == '\n';
+    return n;
+}
+
 [[noreturn]] void FalhaAbertura(const std::string& caminho, int erro) {
     throw EVaranex(Formata("Não foi possível ler o arquivo \"%s\": %s.", {caminho, DescricaoErro(erro)}));
 }
@@ -87,7 +103,7 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     // A file with nothing in it is never a SPED file: most often an export that failed.
     if (texto.empty()) FalhaAbertura(caminho, ENODATA);
     // The line index is sized once: grown by doubling it would hold up to twice the room it needs.
-    const std::size_t quebras = static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
+    const std::size_t quebras = ContaQuebras(texto);
     const bool longo = bloco.Tamanho() > 0xFFFFFFFFu;
     if (longo) a.Inicios64.reserve(quebras + 2);
     else a.Inicios32.reserve(quebras + 2);

@@ -147,9 +147,8 @@ void TEFD_Arquivo::GeraBloco9(TLista& L) {
 }
 
 void TEFD_Arquivo::AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
-    std::string linha;
     try {
-        linha = r->TextoLinha();
+        r->MontaLinha(MConstrutor);  // one builder for every line: its room is taken once
     } catch (const EVaranex& e) {
         // Name the input line the record came from, when it came from one.
         std::string mensagem = e.what();
@@ -162,7 +161,7 @@ void TEFD_Arquivo::AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase
         MOnAlerta(mensagem);
         return;
     }
-    destino(linha);
+    destino(MConstrutor.Text());
     const char bloco = r->Codigo()[0];
     if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco) MLinhasPorBloco.emplace_back(bloco, 0);
     ++MLinhasPorBloco.back().second;

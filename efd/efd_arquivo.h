@@ -41,6 +41,7 @@ private:
     // Closers and block 9 made for one assembly; they belong to no tree.
     std::vector<std::unique_ptr<TEFD_RegistroBase>> MCriados;
     std::vector<std::pair<char, long>> MLinhasPorBloco;
+    TEFD_LineBuilder MConstrutor;
 };
 
 // Kinds removed from the tree's list before the closers are inserted.

@@ -32,6 +32,14 @@ TEFD_LineBuilder::TEFD_LineBuilder() {
     MLinha += '|';
 }
 
+void TEFD_LineBuilder::Reinicia() {
+    MLinha.assign(1, '|');
+    MQuantidade = 0;
+    MIgnorados.clear();
+    MMascaraIgnorados = 0;
+    MNaoGerarApos = 0;
+}
+
 void TEFD_LineBuilder::SetIgnorados(std::vector<std::int32_t> v) {
     MIgnorados = std::move(v);
     MMascaraIgnorados = 0;
@@ -759,6 +767,12 @@ void TEFD_RegistroBase::EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const {
 
 std::string TEFD_RegistroBase::TextoLinha() {
     TEFD_LineBuilder b;
+    MontaLinha(b);
+    return b.TomaTexto();
+}
+
+void TEFD_RegistroBase::MontaLinha(TEFD_LineBuilder& b) {
+    b.Reinicia();
     b.SetMascaraIgnorados(MValores.Ignorados());
     b.SetNaoGerarApos(MNaoGerarApos);
     try {
@@ -770,7 +784,6 @@ std::string TEFD_RegistroBase::TextoLinha() {
         const int n = b.QuantidadeCampos() + 1;
         throw EVaranex(Formata("Registro %s, campo %d (%s): %s", {Codigo(), I(n), NomeCampo(n), e.what()}));
     }
-    return b.TomaTexto();
 }
 
 std::unique_ptr<TEFD_ColecaoRegistros> TEFD_RegistroBase::TodosRegistrosFilhos() {

@@ -26,6 +26,8 @@ inline bool CaracterInvalido(char c) { return static_cast<unsigned char>(c) < 0x
 class TEFD_LineBuilder {
 public:
     TEFD_LineBuilder();
+    // Back to an empty line ("|"), nothing ignored or cut off; the room already taken is kept.
+    void Reinicia();
 
     void AddString(std::string_view S, int VFTamanho);
     void AddStringFixo(std::string_view S, int VFTamanho);
@@ -271,6 +273,8 @@ public:
     const TDescritorRegistro& Descritor() const { return *MDescritor; }
 
     std::string TextoLinha();
+    // The same line made in the given builder, which is started afresh (its room kept for the next line).
+    void MontaLinha(TEFD_LineBuilder& VFBuilder);
     // A new free-standing list of every record below this one, depth first; the caller owns the list.
     std::unique_ptr<TEFD_ColecaoRegistros> TodosRegistrosFilhos();
     void VarreArvore(const TEFD_RegistroBaseVisitor& VFVisitor, void* VFInicial);
