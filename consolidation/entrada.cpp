@@ -42,7 +42,7 @@ std::size_t ContaQuebras(std::string_view texto) {
         std::memcpy(&palavra, texto.data() + i, 8);
         const std::uint64_t t = palavra ^ (Uns * '\n');
         const std::uint64_t zeros = ~(((t & Baixos) + Baixos) | t) & Altos;
-        n += static_cast<std::size_t>(__builtin_popcountll(zeros));
+        n += static_cast<std::size_t>(((zeros >> 7) * Uns) >> 56);  // one per marked byte, summed in the top byte
     }
     for (; i < texto.size(); ++i) n += texto[i] == '\n';
     return n;

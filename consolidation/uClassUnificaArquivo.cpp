@@ -62,7 +62,7 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
         MProgresso.BytesLidos += relatorio.Tamanho;
         Progride(a.Caminho, true);
     }
-    MRelatorio->VerificaEntradas();
+    MRelatorio->VerificaEntradas([&](std::size_t i) { return MArquivos[i].Conteudo->Texto(); });
     if (!MArquivos.empty() && MArquivos.front().Caminho == VfMatriz) {
         MMatriz = &MArquivos.front();
     } else {

@@ -1,6 +1,7 @@
 #include "consolidation/uRelatorio.h"
 
 #include <mutex>
+#include <optional>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -89,7 +90,6 @@ TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(const TArquivoEntrada& VfAr
     a.Caminho = VfArquivo.Caminho;
     const std::string_view conteudo = VfArquivo.Conteudo ? VfArquivo.Conteudo->Texto() : std::string_view();
     a.Tamanho = conteudo.size();
-    a.Hash = std::hash<std::string_view>{}(conteudo);
     a.Levada.assign(VfArquivo.QuantidadeLinhas(), 0);
     return a;
 }
@@ -131,7 +131,7 @@ long TRelatorioUnificacao::LinhasSaida() const {
     return n;
 }
 
-void TRelatorioUnificacao::VerificaEntradas() {
+void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo) {
     MAvisos.clear();
     if (MArquivos.empty()) return;
     const TArquivoRelatorio& matriz = MArquivos.front();
@@ -159,12 +159,18 @@ void TRelatorioUnificacao::VerificaEntradas() {
             nomes += (k == 0 ? "\"" : k + 1 == arquivos.size() ? " e \"" : ", \"") + MArquivos[arquivos[k]].Caminho + "\"";
         MAvisos.push_back(Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
     }
-    // The same content under two names.
+    // The same content under two names: files of one size compared by a hash of their bytes, each taken
+    // once and only when another file has the same size.
+    std::vector<std::optional<std::size_t>> hashes(MArquivos.size());
+    auto hash = [&](std::size_t i) {
+        if (!hashes[i]) hashes[i] = std::hash<std::string_view>{}(VfConteudo(i));
+        return *hashes[i];
+    };
     for (std::size_t i = 0; i < MArquivos.size(); ++i)
         for (std::size_t j = i + 1; j < MArquivos.size(); ++j) {
             const auto& a = MArquivos[i];
             const auto& b = MArquivos[j];
-            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && a.Hash == b.Hash)
+            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && hash(i) == hash(j))
                 MAvisos.push_back(
                     Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
         }

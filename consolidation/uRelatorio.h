@@ -28,7 +28,6 @@ struct TArquivoRelatorio {
     std::vector<std::string> Estabelecimentos;
     long Linhas = 0;
     std::uint64_t Tamanho = 0;
-    std::uint64_t Hash = 0;
     std::unordered_map<TChaveCodigo, long> LinhasPorCodigo;
     std::unordered_map<TChaveCodigo, long> LevadasPorCodigo;  // lines some pass read (carried or merged)
     std::vector<std::uint8_t> Levada;                          // per line: 1 once a pass read it
@@ -80,7 +79,8 @@ public:
     // ---- Checks of the inputs --------------------------------------------------------------------
     // Compares the files with the first one (the head office's) and with each other; the warnings found
     // replace any earlier ones.
-    void VerificaEntradas();
+    // VfConteudo gives the bytes of the file of that position.
+    void VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo);
 
     // ---- Reading ---------------------------------------------------------------------------------
     const std::vector<TArquivoRelatorio>& Arquivos() const { return MArquivos; }
