@@ -836,8 +836,8 @@ bool TEFD_RegistroBase::CampoIgnorado(int VFNumero) const {
     return VFNumero >= 1 && VFNumero < 64 && ((MValores.Ignorados() >> VFNumero) & 1u);
 }
 
-void LiberaArvore(TEFD_RegistroBase* VFRaiz) {
-    if (!VFRaiz) return;
+namespace {
+void LiberaSubarvore(TEFD_RegistroBase* VFRaiz) {
     if (const TEFD_ColecaoRegistros* itens = VFRaiz->ItensSeExistem()) {
         std::vector<TEFD_RegistroBase*> proprios;
         proprios.reserve(static_cast<std::size_t>(itens->Count()));
@@ -846,7 +846,15 @@ void LiberaArvore(TEFD_RegistroBase* VFRaiz) {
                 r->SetRegistroPai(nullptr);  // a record listed twice is released once
                 proprios.push_back(r);
             }
-        for (auto* r : proprios) LiberaArvore(r);
+        for (auto* r : proprios) LiberaSubarvore(r);
     }
     delete VFRaiz;
+}
+}  // namespace
+
+void LiberaArvore(TEFD_RegistroBase* VFRaiz) {
+    if (!VFRaiz) return;
+    LiberaSubarvore(VFRaiz);
+    // With the tree gone, the memory of its records goes back to the system when nothing else lives.
+    DevolveBlocosOciosos();
 }

@@ -393,8 +393,11 @@ TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     EXPECT_EQ(enderecos.size(), registros.size());
     EXPECT_GT(BlocosDoPool(), 1u);
     registros.resize(10);
+    DevolveBlocosOciosos();  // records still live: nothing goes back
+    EXPECT_GT(BlocosDoPool(), 1u);
     for (auto& r : registros) r->Itens().Add(nullptr);  // still usable
     registros.clear();
+    DevolveBlocosOciosos();
     EXPECT_LE(BlocosDoPool(), 1u);
     // Two threads making records at once, each releasing some of the other's.
     std::vector<std::unique_ptr<TEFD_Registro_0001>> deUm, deOutro;
@@ -410,6 +413,7 @@ TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     std::thread libera([&] { deUm.clear(); });
     deOutro.clear();
     libera.join();
+    DevolveBlocosOciosos();
     EXPECT_LE(BlocosDoPool(), 1u);
     auto depois = std::make_unique<TRegistroTeste>();  // the pool works on after giving its blocks back
     depois->SetTexto(2, "P1");

@@ -1,10 +1,12 @@
 #include "util/memoria.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <tuple>
 #include <vector>
 #include <sys/mman.h>
 
@@ -65,19 +67,26 @@ void TBlocoBytes::Reserva(std::size_t capacidade) {
 
 // ---------------------------------------------------------------------------------------------------
 // The pool: size classes of 16 bytes carved from blocks of 2 MB. Each thread carves from a block of its
-// own and keeps its own lists of free slots, so that threads reading files side by side neither wait for
-// each other nor write to the same cache lines; the blocks themselves are the pool's.
+// own, keeps its own lists of free slots and its own count of objects made less objects released, so that
+// threads reading files side by side neither wait for each other nor write to the same cache lines; the
+// blocks themselves are the pool's.
 
 namespace {
 constexpr std::size_t Passo = 16;
 constexpr std::size_t MaiorObjeto = 512;
 constexpr std::size_t Classes = MaiorObjeto / Passo + 1;
 
+struct TCacheThread;
+
 struct TPool {
     std::mutex Trava;
     std::vector<char*> Blocos;
-    char* Reservado = nullptr;  // a block kept after the last object went, free for the next one to take
-    std::atomic<std::size_t> Vivos{0};
+    char* Reservado = nullptr;  // a block kept after the blocks went back, free for the next one to take
+    // What ended threads left uncarved of their blocks (of the generation below), for other threads.
+    std::vector<std::pair<char*, std::size_t>> Sobras;
+    std::uint64_t GeracaoDasSobras = 0;
+    std::vector<TCacheThread*> Threads;   // every thread that used the pool and still runs
+    std::atomic<std::int64_t> Orfaos{0};  // the counts of the threads that ended
     // Changes when the blocks are given back: every thread's own lists and block are then forgotten.
     std::atomic<std::uint64_t> Geracao{1};
 };
@@ -88,21 +97,63 @@ TPool& Pool() {
     return *pool;
 }
 
-struct TCacheThread {
+struct alignas(64) TCacheThread {
+    std::atomic<std::int64_t> Vivos{0};  // objects this thread made less those it released (may go below 0)
     std::uint64_t Geracao = 0;
     void* Livres[Classes] = {};
     char* Atual = nullptr;
     std::size_t Resta = 0;
+    bool Encerrado = false;  // the thread is ending: its counts go to the pool's orphans
+
+    std::atomic<std::int64_t>& Contador(TPool& pool) { return Encerrado ? pool.Orfaos : Vivos; }
+    void Esquece(std::uint64_t geracao) {
+        Geracao = geracao;
+        for (auto& l : Livres) l = nullptr;
+        Atual = nullptr;
+        Resta = 0;
+    }
 };
-thread_local TCacheThread Cache;
+
+// A thread's own part, made on its first use and never freed (objects may be released while the thread
+// ends); when the thread ends, its count goes to the pool's orphans.
+thread_local TCacheThread* MeuCache = nullptr;
+struct TFimDaThread {
+    ~TFimDaThread() {
+        if (!MeuCache) return;
+        TPool& pool = Pool();
+        std::lock_guard trava(pool.Trava);
+        pool.Orfaos += MeuCache->Vivos.exchange(0);
+        MeuCache->Encerrado = true;
+        const std::uint64_t geracao = pool.Geracao.load();
+        if (MeuCache->Geracao == geracao && MeuCache->Resta >= MaiorObjeto) {
+            if (pool.GeracaoDasSobras != geracao) pool.Sobras.clear();
+            pool.GeracaoDasSobras = geracao;
+            pool.Sobras.emplace_back(MeuCache->Atual, MeuCache->Resta);
+            MeuCache->Atual = nullptr;
+            MeuCache->Resta = 0;
+        }
+        std::erase(pool.Threads, MeuCache);
+    }
+};
+thread_local TFimDaThread FimDaThread;
 
 std::size_t Classe(std::size_t tamanho) { return ((tamanho == 0 ? 1 : tamanho) + Passo - 1) / Passo; }
 
-TCacheThread& CacheAtual(TPool& pool) {
-    TCacheThread& c = Cache;
+TCacheThread& Cache(TPool& pool) {
+    if (!MeuCache) {
+        auto* c = new TCacheThread;
+        std::lock_guard trava(pool.Trava);
+        pool.Threads.push_back(c);
+        MeuCache = c;
+        (void)&FimDaThread;  // made now, so that it runs when the thread ends
+    }
+    return *MeuCache;
+}
+
+// Forgets the thread's lists and block when the blocks went back since it last looked.
+void AtualizaGeracao(TPool& pool, TCacheThread& c) {
     const std::uint64_t geracao = pool.Geracao.load();
-    if (c.Geracao != geracao) c = TCacheThread{geracao};
-    return c;
+    if (c.Geracao != geracao) c.Esquece(geracao);
 }
 }  // namespace
 
@@ -114,10 +165,12 @@ void* AlocaDoPool(std::size_t tamanho) {
     const std::size_t classe = Classe(tamanho);
     const std::size_t n = classe * Passo;
     TPool& pool = Pool();
-    // Counted before the thread's lists are looked at: blocks are given back only when, after the
-    // generation changed, nothing is counted (see DevolveAoPool).
-    pool.Vivos.fetch_add(1);
-    TCacheThread& c = CacheAtual(pool);
+    // Counted before the generation is looked at, against DevolveBlocosOciosos, which changes the
+    // generation before it sums the counts: either the sum sees this object or this thread sees the new
+    // generation and takes a fresh block under the lock.
+    TCacheThread& c = Cache(pool);
+    c.Contador(pool).fetch_add(1);
+    AtualizaGeracao(pool, c);
     if (void* livre = c.Livres[classe]) {
         c.Livres[classe] = *static_cast<void**>(livre);
         return livre;
@@ -125,17 +178,21 @@ void* AlocaDoPool(std::size_t tamanho) {
     if (c.Resta < n) {
         try {
             std::lock_guard trava(pool.Trava);
-            if (pool.Reservado) {
+            if (pool.GeracaoDasSobras == c.Geracao && !pool.Sobras.empty()) {
+                std::tie(c.Atual, c.Resta) = pool.Sobras.back();
+                pool.Sobras.pop_back();
+            } else if (pool.Reservado) {
                 c.Atual = pool.Reservado;
+                c.Resta = PaginaGrande;
                 pool.Reservado = nullptr;
             } else {
                 pool.Blocos.reserve(pool.Blocos.size() + 1);
                 c.Atual = MapeiaMemoria(PaginaGrande);
+                c.Resta = PaginaGrande;
                 pool.Blocos.push_back(c.Atual);
             }
-            c.Resta = PaginaGrande;
         } catch (...) {
-            pool.Vivos.fetch_sub(1);
+            c.Contador(pool).fetch_sub(1);
             throw;
         }
     }
@@ -156,21 +213,30 @@ void DevolveAoPool(void* p, std::size_t tamanho) noexcept {
         ::operator delete(p);
         return;
     }
-    const std::size_t classe = Classe(tamanho);
     TPool& pool = Pool();
-    TCacheThread& c = CacheAtual(pool);
+    TCacheThread& c = Cache(pool);
+    AtualizaGeracao(pool, c);
+    const std::size_t classe = Classe(tamanho);
     *static_cast<void**>(p) = c.Livres[classe];
     c.Livres[classe] = p;
-    if (pool.Vivos.fetch_sub(1) != 1) return;
-    // The last object went: every block but the first goes back to the system, the first is kept for
-    // reuse. A thread allocating meanwhile either is counted before the check below (nothing is given
-    // back) or sees the new generation and takes its block under the lock.
+    c.Contador(pool).fetch_sub(1);
+#endif
+}
+
+void DevolveBlocosOciosos() {
+#ifndef VARANEX_SEM_POOL
+    TPool& pool = Pool();
     std::lock_guard trava(pool.Trava);
+    if (pool.Blocos.size() <= 1) return;
     pool.Geracao.fetch_add(1);
-    if (pool.Vivos.load() != 0 || pool.Blocos.empty()) return;
+    std::int64_t vivos = pool.Orfaos.load();
+    for (TCacheThread* c : pool.Threads) vivos += c->Vivos.load();
+    if (vivos != 0) return;
+    // No object lives: every block but the first goes back to the system, the first is kept for reuse.
     for (std::size_t i = 1; i < pool.Blocos.size(); ++i) ::munmap(pool.Blocos[i], PaginaGrande);
     pool.Blocos.resize(1);
     pool.Reservado = pool.Blocos[0];
+    pool.Sobras.clear();
 #endif
 }
 

@@ -28,11 +28,13 @@ private:
 };
 
 // Objects of up to 512 bytes come from the pool without a header each; larger ones from the usual heap.
-// When its last object is released, the pool gives back every block but one. Safe from any thread; each
-// thread carves its objects from a block of its own.
+// Safe from any thread; each thread carves its objects from a block of its own.
 void* AlocaDoPool(std::size_t tamanho);
 void DevolveAoPool(void* p, std::size_t tamanho) noexcept;
-// Blocks the pool holds now (at most 1 once every object is released).
+// When no object of the pool lives, gives every block but one back to the system (a tree released calls
+// it); otherwise does nothing.
+void DevolveBlocosOciosos();
+// Blocks the pool holds now.
 std::size_t BlocosDoPool();
 
 // Class-wide operators that take a class's objects from the pool.
