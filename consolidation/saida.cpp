@@ -57,7 +57,7 @@ int EscreveTudo(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The temporary file. Lines gather in buffers of about 1 MB that a thread of its own writes, so that
+// The temporary file. Lines gather in buffers of about 256 KB that a thread of its own writes, so that
 // making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
 public:
@@ -104,8 +104,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacidade = std::size_t{1} << 20;
-    static constexpr std::size_t MaximoNaFila = 2;
+    static constexpr std::size_t Capacidade = std::size_t{256} << 10;
+    static constexpr std::size_t MaximoNaFila = 3;
 
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
     void Entrega() {
