@@ -80,13 +80,14 @@ int main(int argc, char** argv) {
         {
             TFase f("assembly and rendering, no writing");
             std::size_t bytes = 0;
-            arquivo.MontaArquivo(raiz.get(), [&](std::string_view l) { bytes += l.size() + 2; });
+            arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", [&](std::string_view b) { bytes += b.size(); });
             std::printf("(%zu bytes rendered)\n", bytes);
         }
         {
             TFase f("assembly, rendering and writing the output");
             TEFD_Arquivo outro;
-            GravaArquivoSaida(saida, arquivos, [&](const auto& escreve) { outro.MontaArquivo(raiz.get(), escreve); });
+            GravaArquivoSaida(saida, arquivos,
+                              [&](const auto& escreve) { outro.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve); });
         }
         {
             TFase f("tree released");

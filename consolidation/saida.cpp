@@ -57,7 +57,7 @@ int EscreveTudo(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The temporary file. Lines gather in buffers of about 256 KB that a thread of its own writes, so that
+// The temporary file. Bytes gather in buffers of about 256 KB that a thread of its own writes, so that
 // making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
 public:
@@ -87,10 +87,9 @@ public:
     TArquivoTemporario(const TArquivoTemporario&) = delete;
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
 
-    void Escreve(std::string_view linha) {
-        if (!MAtual.empty() && MAtual.size() + linha.size() + 2 > Capacidade) Entrega();
-        MAtual.append(linha);
-        MAtual.append("\r\n", 2);
+    void Escreve(std::string_view bytes) {
+        if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
+        MAtual.append(bytes);
     }
     void Conclui() {
         if (!MAtual.empty()) Entrega();
@@ -186,7 +185,7 @@ void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vecto
 }
 
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorLinhas& produtor) {
+                       const TProdutorBytes& produtor) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     std::error_code ec;
     const auto estado = fs::status(destino, ec);
@@ -195,6 +194,6 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     if (fs::exists(estado) && !fs::is_regular_file(estado))
         throw EVaranex(Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
     TArquivoTemporario temporario(destino);
-    produtor([&](std::string_view linha) { temporario.Escreve(linha); });
+    produtor([&](std::string_view bytes) { temporario.Escreve(bytes); });
     temporario.Conclui();
 }

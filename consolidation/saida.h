@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-// Hands each line to the writer given to it.
-using TProdutorLinhas = std::function<void(const std::function<void(std::string_view)>& escreve)>;
+// Hands the file's bytes, in pieces of any size (whole lines with their CR LF), to the writer given to it.
+using TProdutorBytes = std::function<void(const std::function<void(std::string_view)>& escreve)>;
 
-// Writes the lines, each followed by CR LF, with no byte-order mark. An output path that names one of
-// the inputs is refused. Any failure removes the temporary file and leaves an existing target untouched.
+// Writes the bytes as given, with no byte-order mark. An output path that names one of the inputs is
+// refused. Any failure removes the temporary file and leaves an existing target untouched.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorLinhas& produtor);
+                       const TProdutorBytes& produtor);
 
 // Refuses an output path that is one of the inputs (the same file, however named).
 void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vector<std::string>& entradas);

@@ -39,7 +39,8 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;
     TEFD_Arquivo arquivo;
-    GravaArquivoSaida(VfSaida, entradas, [&](const auto& escreve) { arquivo.MontaArquivo(raiz.get(), escreve); });
+    GravaArquivoSaida(VfSaida, entradas,
+                      [&](const auto& escreve) { arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve); });
     VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
     ++progresso.EtapasFeitas;
     progresso.Etapa = "Gravação";

@@ -19,6 +19,7 @@
 #include "efd/efd_bloco_K.h"
 #include "efd/efd_bloco_M.h"
 #include "efd/efd_bloco_P.h"
+#include "util/paralelo.h"
 
 const TTEfd_RegistrosArray TiposEncerramento = {rgEFD0990, rgEFDC990, rgEFDD990, rgEFDE990,
                                                 rgEFDG990, rgEFDH990, rgEFD1990, rgEFD9990,
@@ -146,32 +147,86 @@ void TEFD_Arquivo::GeraBloco9(TLista& L) {
     r9999->SetQtdLin(static_cast<long>(L.size()));
 }
 
-void TEFD_Arquivo::AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+namespace {
+// Lines of a batch of records, made by either thread: each line followed by the terminator, where each
+// record's line ends, and the records that could not be rendered with their messages.
+struct TLoteLinhas {
+    std::string Texto;
+    std::vector<std::uint32_t> Fins;
+    std::vector<std::pair<std::size_t, std::string>> Erros;
+};
+constexpr std::size_t RegistrosPorLote = 2048;
+constexpr std::size_t LotesAFrente = 4;
+
+// A record's line in the builder, or the message of why it cannot be made, naming the input line the
+// record came from when it came from one.
+bool Renderiza(TEFD_RegistroBase* r, const TEFD_RegistroBase* VFBase, TEFD_LineBuilder& b, std::string& erro) {
     try {
-        r->MontaLinha(MConstrutor);  // one builder for every line: its room is taken once
+        r->MontaLinha(b);
+        return true;
     } catch (const EVaranex& e) {
-        // Name the input line the record came from, when it came from one.
-        std::string mensagem = e.what();
-        auto* raiz = dynamic_cast<TEFD_Registro_0000*>(VFBase);
+        erro = e.what();
+        const auto* raiz = dynamic_cast<const TEFD_Registro_0000*>(VFBase);
         if (raiz && r->ArquivoOrigem() > 0 && r->ArquivoOrigem() <= static_cast<int>(raiz->Arquivos().size()))
-            mensagem = Formata("%s, linha %d: %s",
-                               {raiz->Arquivos()[static_cast<std::size_t>(r->ArquivoOrigem() - 1)],
-                                std::int64_t{r->LinhaOrigem()}, mensagem});
-        if (!MOnAlerta) throw EVaranex(mensagem);
-        MOnAlerta(mensagem);
-        return;
+            erro = Formata("%s, linha %d: %s",
+                           {raiz->Arquivos()[static_cast<std::size_t>(r->ArquivoOrigem() - 1)],
+                            std::int64_t{r->LinhaOrigem()}, erro});
+        return false;
     }
-    destino(MConstrutor.Text());
-    const char bloco = r->Codigo()[0];
-    if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco) MLinhasPorBloco.emplace_back(bloco, 0);
-    ++MLinhasPorBloco.back().second;
+}
+}  // namespace
+
+void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::string_view terminador,
+                              const TDestinoBloco& destino) {
+    // Records are rendered in batches on two threads (rendering reads the tree and changes nothing); here,
+    // in the file's order, the lines are handed out and counted, and a record that cannot be rendered
+    // stops the assembly after the lines before it (or is reported and left out, with an alert set).
+    std::vector<TLoteLinhas> vagas(LotesAFrente);
+    const std::size_t lotes = (L.size() + RegistrosPorLote - 1) / RegistrosPorLote;
+    EmLotesOrdenados(
+        lotes, LotesAFrente,
+        [&](std::size_t lote, std::size_t vaga) {
+            thread_local TEFD_LineBuilder construtor;  // one per thread: its room is taken once
+            TLoteLinhas& v = vagas[vaga];
+            v.Texto.clear();
+            v.Fins.clear();
+            v.Erros.clear();
+            std::string erro;
+            const std::size_t fim = std::min(L.size(), (lote + 1) * RegistrosPorLote);
+            for (std::size_t i = lote * RegistrosPorLote; i < fim; ++i) {
+                if (Renderiza(L[i], VFBase, construtor, erro)) {
+                    v.Texto += construtor.Text();
+                    v.Texto += terminador;
+                } else {
+                    v.Erros.emplace_back(i - lote * RegistrosPorLote, std::move(erro));
+                }
+                v.Fins.push_back(static_cast<std::uint32_t>(v.Texto.size()));
+            }
+        },
+        [&](std::size_t lote, std::size_t vaga) {
+            const TLoteLinhas& v = vagas[vaga];
+            std::size_t entregue = 0, proximoErro = 0;
+            for (std::size_t j = 0; j < v.Fins.size(); ++j) {
+                const TEFD_RegistroBase* r = L[lote * RegistrosPorLote + j];
+                if (proximoErro < v.Erros.size() && v.Erros[proximoErro].first == j) {
+                    const std::size_t inicio = j == 0 ? 0 : v.Fins[j - 1];
+                    if (inicio > entregue) destino(std::string_view(v.Texto).substr(entregue, inicio - entregue));
+                    entregue = inicio;
+                    const std::string& mensagem = v.Erros[proximoErro++].second;
+                    if (!MOnAlerta) throw EVaranex(mensagem);
+                    MOnAlerta(mensagem);
+                    continue;
+                }
+                const char bloco = r->Codigo()[0];
+                if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco) MLinhasPorBloco.emplace_back(bloco, 0);
+                ++MLinhasPorBloco.back().second;
+            }
+            if (v.Texto.size() > entregue) destino(std::string_view(v.Texto).substr(entregue));
+        });
 }
 
-void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
-    for (auto* r : L) AdicionaLinha(r, VFBase, destino);
-}
-
-void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+void TEFD_Arquivo::MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador,
+                                        const TDestinoBloco& destino) {
     MCriados.clear();
     InvalidaCorteDeLinhas();
     MLinhasPorBloco.clear();
@@ -189,8 +244,19 @@ void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& 
     InsereEncerramentos(L);
     L.insert(L.begin(), VFBase);
     GeraBloco9(L);
-    GeraLinhas(L, VFBase, destino);
+    GeraLinhas(L, VFBase, terminador, destino);
     MCriados.clear();
+}
+
+void TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino) {
+    // Lines never hold a line break: the blocks are cut back into lines at theirs.
+    MontaArquivoEmBlocos(VFBase, "\n", [&](std::string_view bloco) {
+        for (std::size_t inicio = 0; inicio < bloco.size();) {
+            const std::size_t fim = bloco.find('\n', inicio);
+            destino(bloco.substr(inicio, fim - inicio));
+            inicio = fim + 1;
+        }
+    });
 }
 
 std::vector<std::string> TEFD_Arquivo::MontaArquivo(TEFD_RegistroBase* VFBase) {

@@ -13,6 +13,8 @@ class TEFD_Arquivo {
 public:
     using TAlerta = std::function<void(const std::string&)>;
     using TDestinoLinha = std::function<void(std::string_view)>;
+    // Several whole lines at once, each followed by the terminator asked for.
+    using TDestinoBloco = std::function<void(std::string_view)>;
 
     // When set, a record that cannot be rendered is reported here and its line left out.
     TAlerta MOnAlerta;
@@ -22,6 +24,8 @@ public:
     std::vector<std::string> MontaArquivo(TEFD_RegistroBase* VFBase);
     // The same lines handed one by one to 'destino' as they are rendered.
     void MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
+    // The same lines, each followed by 'terminador', handed to 'destino' some thousands at a time.
+    void MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador, const TDestinoBloco& destino);
 
     // Lines handed out by the last assembly, per block in the file's order (closers included).
     const std::vector<std::pair<char, long>>& LinhasPorBloco() const { return MLinhasPorBloco; }
@@ -34,14 +38,13 @@ private:
     void RemoveEncerramentos(TLista& L) const;
     void InsereEncerramentos(TLista& L);
     void GeraBloco9(TLista& L);
-    void GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
-    void AdicionaLinha(TEFD_RegistroBase* r, TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
+    void GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::string_view terminador,
+                    const TDestinoBloco& destino);
     TEFD_RegistroBase* Guarda(std::unique_ptr<TEFD_RegistroBase> r);
 
     // Closers and block 9 made for one assembly; they belong to no tree.
     std::vector<std::unique_ptr<TEFD_RegistroBase>> MCriados;
     std::vector<std::pair<char, long>> MLinhasPorBloco;
-    TEFD_LineBuilder MConstrutor;
 };
 
 // Kinds removed from the tree's list before the closers are inserted.

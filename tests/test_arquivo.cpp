@@ -1,6 +1,7 @@
 // Assembly of a tree into the lines of a file: closers, block 9 and rendering failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "efd/efd_arquivo.h"
@@ -167,6 +168,59 @@ TEST(MontaArquivo, RenderingFailureStopsOrIsReportedToTheAlert) {
     EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "|9900|0140|1|"), 1);
     EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](auto& l) { return l.rfind("|0140|", 0) == 0; }), 0);
     EXPECT_EQ(linhas.back(), "|9999|" + std::to_string(linhas.size() + 1) + "|");
+}
+
+
+// Many records, rendered in batches on two threads: lines in order, each failure in its place, whether it
+// stops the assembly (the lines before it already handed out) or is reported and left out.
+TEST(MontaArquivo, LargeTreesKeepTheirOrderAndFailuresTheirPlace) {
+    TMontagem m;
+    auto* r0001 = m.Add(m.raiz.get(), new TEFD_Registro_0001());
+    auto* r0140 = m.Add(r0001, new TEFD_Registro_0140());
+    r0140->SetCnpj("11222333000181");
+    const std::vector<int> falhas = {150, 4999, 5000, 9321};
+    for (int i = 0; i < 10000; ++i) {
+        auto* r = m.Add(r0140, rgEFD0150);
+        const bool falha = std::find(falhas.begin(), falhas.end(), i) != falhas.end();
+        r->SetTexto(2, falha ? "LONGO" : std::to_string(i % 1000));
+        r->SetOrigem(1, i + 10);
+    }
+    m.raiz->SetArquivos({"filial.txt"});
+    TEFD_Arquivo arquivo;
+    std::vector<std::string> antes;
+    try {
+        arquivo.MontaArquivo(m.raiz.get(), [&](std::string_view l) { antes.emplace_back(l); });
+        FAIL() << "no error";
+    } catch (const EVaranex& e) {
+        EXPECT_STREQ(e.what(), "filial.txt, linha 160: Registro 0150, campo 2 (CAMPO): O string \"LONGO\" ultrapassou "
+                               "o limite de 3 caracteres.");
+    }
+    ASSERT_EQ(antes.size(), 3u + 150);  // 0000, 0001, 0140 and the records before the failure
+    EXPECT_EQ(antes.back(), "|0150|149|");
+    std::vector<std::string> alertas;
+    arquivo.SetOnAlerta([&](const std::string& a) { alertas.push_back(a.substr(0, a.find(':', 12))); });
+    const auto linhas = arquivo.MontaArquivo(m.raiz.get());
+    EXPECT_EQ(alertas, (std::vector<std::string>{"filial.txt, linha 160", "filial.txt, linha 5009",
+                                                 "filial.txt, linha 5010", "filial.txt, linha 9331"}));
+    std::vector<std::string> registros;
+    for (const auto& l : linhas)
+        if (l.rfind("|0150|", 0) == 0) registros.push_back(l);
+    ASSERT_EQ(registros.size(), 10000u - falhas.size());
+    std::size_t k = 0;
+    for (int i = 0; i < 10000; ++i)
+        if (std::find(falhas.begin(), falhas.end(), i) == falhas.end())
+            ASSERT_EQ(registros[k++], "|0150|" + std::to_string(i % 1000) + "|") << i;
+    // Blocks carry the same lines, each with the terminator asked for.
+    std::string blocos;
+    std::size_t pedacos = 0;
+    arquivo.MontaArquivoEmBlocos(m.raiz.get(), "\r\n", [&](std::string_view b) {
+        blocos += b;
+        ++pedacos;
+    });
+    std::string esperado;
+    for (const auto& l : linhas) esperado += l + "\r\n";
+    EXPECT_EQ(blocos, esperado);
+    EXPECT_GT(pedacos, 2u);
 }
 
 }  // namespace
