@@ -2,7 +2,8 @@
 # Measures the consolidation at real scale against a plain copy of the same input files.
 # For each size (TAMANHOS, default "100M 500M 1G") it generates (or reuses) an input set of 10 files
 # (ARQUIVOS) with the generator, then in the same run times `cat` copying the files into one output file
-# on the same disk and `varanex-sped` consolidating them, with the consolidation's peak resident memory
+# on the same disk, `varanex-copia-inteira` doing the same after holding every file in memory (the least a
+# consolidation does), and `varanex-sped` consolidating them, with the consolidation's peak resident memory
 # from the kernel's accounting (wait4), each REPETICOES times (default 3) taking the median time. Outputs
 # are removed after each measure; inputs are kept under BENCH_DIR for the next run (`make bench-clean`
 # removes them). Last, the time per MB of the largest input against the smallest's.
@@ -18,7 +19,8 @@ REPETICOES=${REPETICOES:-3}
 GERADOR=$BUILD/bench/varanex-gerador
 MEDE=$BUILD/bench/varanex-mede
 SPED=$BUILD/varanex-sped
-for p in "$GERADOR" "$MEDE" "$SPED"; do
+INTEIRA=$BUILD/bench/varanex-copia-inteira
+for p in "$GERADOR" "$MEDE" "$SPED" "$INTEIRA"; do
   [ -x "$p" ] || { echo "bench: $p is missing (run make build)" >&2; exit 1; }
 done
 mkdir -p "$BENCH_DIR"
@@ -50,12 +52,16 @@ for tam in $TAMANHOS; do
   # Copy and consolidation take turns REPETICOES times; the median time of each is kept (with the CPU time
   # of that run), and the highest peak of memory.
   medidas_copia=()
+  medidas_inteira=()
   medidas_cons=()
   for ((r = 1; r <= REPETICOES; r++)); do
     copia=$pasta/copia.out
     "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
     rm -f "$copia"
     medidas_copia+=("$(campo segundos "$pasta/copia.medida") $(campo cpu "$pasta/copia.medida")")
+    "$MEDE" "$INTEIRA" "$copia" "${entradas[@]}" 2> "$pasta/inteira.medida"
+    rm -f "$copia"
+    medidas_inteira+=("$(campo segundos "$pasta/inteira.medida")")
     saida=$pasta/consolidado.out
     if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
       cat "$pasta/consolidacao.medida" >&2
@@ -67,14 +73,15 @@ for tam in $TAMANHOS; do
   done
   mediana() { printf '%s\n' "$@" | sort -n | awk '{l[NR] = $0} END {print l[int((NR + 1) / 2)]}'; }
   read -r s_copia cpu_copia <<< "$(mediana "${medidas_copia[@]}")"
+  s_inteira=$(mediana "${medidas_inteira[@]}")
   read -r s_cons cpu_cons _ <<< "$(mediana "${medidas_cons[@]}")"
   pico_kb=$(printf '%s\n' "${medidas_cons[@]}" | awk '$3 > m {m = $3} END {print m}')
   por_mb+=("$(awk -v s="$s_cons" -v b="$bytes" 'BEGIN {printf "%.6f", s / (b / 1e6)}')")
   linhas_tabela+=("$(awk -v b="$bytes" -v l="$linhas" -v sc="$s_cons" -v sp="$s_copia" -v cc="$cpu_cons" -v cp="$cpu_copia" \
-                         -v kb="$pico_kb" 'BEGIN {
+                         -v kb="$pico_kb" -v si="$s_inteira" 'BEGIN {
     mb = b / 1e6
-    printf "| %9.1f | %9d | %9.2f | %7.1f | %7.2f | %10.1f | %13.2f | %10.2f | %8.1f | %10.2f |\n",
-           mb, l, sc, mb / sc, sp, sc / sp, cc, cp, kb * 1024 / 1e6, kb * 1024 / b }')")
+    printf "| %9.1f | %9d | %9.2f | %7.1f | %7.2f | %10.1f | %13.2f | %10.2f | %8.1f | %10.2f | %13.2f | %10.1f |\n",
+           mb, l, sc, mb / sc, sp, sc / sp, cc, cp, kb * 1024 / 1e6, kb * 1024 / b, si, si / sp }')")
   echo "bench: $tam done" >&2
 done
 
@@ -82,10 +89,11 @@ echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo) memory; $ARQUIVOS files, seed $SEMENTE"
 echo
 echo "(seconds are wall time, the median of $REPETICOES runs; CPU s is user + system time of that run;"
-echo " peak MB the highest of the runs)"
+echo " peak MB the highest of the runs; held copy: every input read into memory first, then written, as"
+echo " the consolidation must hold them before it writes)"
 echo
-echo "| input MB  | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input |"
-echo "|----------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|"
+echo "| input MB  | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input | held copy s   | held/copy  |"
+echo "|----------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|--------------:|-----------:|"
 printf '%s\n' "${linhas_tabela[@]}"
 if [ "${#por_mb[@]}" -gt 1 ]; then
   echo
