@@ -1,12 +1,6 @@
 #include "consolidation/entrada.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <optional>
-#include <system_error>
-#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -159,85 +153,4 @@ std::vector<std::string_view> TArquivoEntrada::Linhas() const {
     r.reserve(QuantidadeLinhas());
     for (std::size_t i = 0; i < QuantidadeLinhas(); ++i) r.push_back(Linha(i));
     return r;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// TLeituraAntecipada
-
-struct TLeituraAntecipada::TEstado {
-    std::vector<std::string> Caminhos;
-    std::vector<std::optional<TArquivoEntrada>> Lidos;
-    std::vector<std::exception_ptr> Erros;
-    std::vector<bool> Prontos;
-    std::size_t ProximoALer = 0;
-    std::size_t ProximoAEntregar = 0;
-    bool Parar = false;
-    std::mutex Trava;
-    std::condition_variable Mudou;
-    std::vector<std::thread> Threads;
-
-    void Le() {
-        for (;;) {
-            std::size_t i;
-            {
-                std::lock_guard trava(Trava);
-                if (Parar || ProximoALer >= Caminhos.size()) return;
-                i = ProximoALer++;
-            }
-            std::optional<TArquivoEntrada> lido;
-            std::exception_ptr erro;
-            try {
-                lido.emplace(CarregaArquivo(Caminhos[i]));
-            } catch (...) {
-                erro = std::current_exception();
-            }
-            std::lock_guard trava(Trava);
-            Lidos[i] = std::move(lido);
-            Erros[i] = erro;
-            Prontos[i] = true;
-            Mudou.notify_all();
-        }
-    }
-};
-
-TLeituraAntecipada::TLeituraAntecipada(std::vector<std::string> caminhos, int simultaneos)
-    : MEstado(std::make_unique<TEstado>()) {
-    TEstado& e = *MEstado;
-    e.Caminhos = std::move(caminhos);
-    e.Lidos.resize(e.Caminhos.size());
-    e.Erros.resize(e.Caminhos.size());
-    e.Prontos.assign(e.Caminhos.size(), false);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(simultaneos, 1)), e.Caminhos.size());
-    try {
-        for (std::size_t k = 0; k < n; ++k) e.Threads.emplace_back([&e] { e.Le(); });
-    } catch (const std::system_error&) {
-        // Fewer threads (or none: then each file is read when it is asked for).
-    }
-}
-
-TLeituraAntecipada::~TLeituraAntecipada() {
-    {
-        std::lock_guard trava(MEstado->Trava);
-        MEstado->Parar = true;
-    }
-    for (auto& t : MEstado->Threads) t.join();
-}
-
-TArquivoEntrada TLeituraAntecipada::Proximo() {
-    TEstado& e = *MEstado;
-    std::unique_lock trava(e.Trava);
-    const std::size_t i = e.ProximoAEntregar;
-    if (i >= e.Caminhos.size()) throw EVaranex("Não há mais arquivos a ler.");
-    if (e.Threads.empty() && !e.Prontos[i]) {
-        // No thread reads ahead: read it here.
-        ++e.ProximoAEntregar;
-        trava.unlock();
-        return CarregaArquivo(e.Caminhos[i]);
-    }
-    e.Mudou.wait(trava, [&] { return e.Prontos[i]; });
-    ++e.ProximoAEntregar;
-    if (e.Erros[i]) std::rethrow_exception(e.Erros[i]);
-    TArquivoEntrada a = std::move(*e.Lidos[i]);
-    e.Lidos[i].reset();
-    return a;
 }

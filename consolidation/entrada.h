@@ -38,22 +38,5 @@ inline std::uint32_t CodigoCompacto(std::string_view codigo) {
 // when it cannot be read.
 TArquivoEntrada CarregaArquivo(const std::string& caminho);
 
-// Reads files ahead on a few threads of its own and hands them over one by one, in the order given:
-// the next files are read while the caller works on the one it has.
-class TLeituraAntecipada {
-public:
-    explicit TLeituraAntecipada(std::vector<std::string> caminhos, int simultaneos = 2);
-    ~TLeituraAntecipada();  // stops reading and waits for the threads
-    TLeituraAntecipada(const TLeituraAntecipada&) = delete;
-    TLeituraAntecipada& operator=(const TLeituraAntecipada&) = delete;
-
-    // The next file, as CarregaArquivo gives it or with the error it raises.
-    TArquivoEntrada Proximo();
-
-private:
-    struct TEstado;
-    std::unique_ptr<TEstado> MEstado;
-};
-
 // Cuts a text into lines as CarregaArquivo does (without the 9999 rule).
 std::vector<std::string_view> CortaEmLinhas(std::string_view texto);

@@ -1,15 +1,12 @@
 #include "consolidation/uClassUnificaArquivo.h"
 
-#include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 #include "consolidation/FuncoesVaranex.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_I.h"
 #include "efd/efd_bloco_P.h"
-#include "util/configuracao_regional.h"
+#include "util/paralelo.h"
 
 TClassUnificaArquivo::TClassUnificaArquivo() = default;
 // The files' bytes may go with the engine when a consolidation stops: no cut of their lines is kept.
@@ -48,20 +45,23 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
     MProgresso = {};
     MProgresso.TotalArquivos = static_cast<int>(VfFiliais.size());
     MProgresso.TotalEtapas = EtapasDaLeitura;
-    // The next files are read while the one at hand is counted.
-    TLeituraAntecipada leitura(VfFiliais);
-    for (std::size_t k = 0; k < VfFiliais.size(); ++k) {
-        MArquivos.push_back(leitura.Proximo());
-        const TArquivoEntrada& a = MArquivos.back();
-        TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
-        for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
-            const std::string_view linha = a.Linha(i);
-            if (!TemCodigo(linha)) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
-            MRelatorio->ContaLinha(relatorio, linha);
-        }
-        MProgresso.BytesLidos += relatorio.Tamanho;
-        Progride(a.Caminho, true);
-    }
+    // The next files are read while the one at hand is counted; each file's error comes at its turn.
+    std::vector<std::optional<TArquivoEntrada>> lidos(VfFiliais.size());
+    EmLotesOrdenados(
+        VfFiliais.size(), VfFiliais.size(), [&](std::size_t k, std::size_t) { lidos[k].emplace(CarregaArquivo(VfFiliais[k])); },
+        [&](std::size_t k, std::size_t) {
+            MArquivos.push_back(std::move(*lidos[k]));
+            lidos[k].reset();
+            const TArquivoEntrada& a = MArquivos.back();
+            TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
+            for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
+                const std::string_view linha = a.Linha(i);
+                if (!TemCodigo(linha)) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+                MRelatorio->ContaLinha(relatorio, linha);
+            }
+            MProgresso.BytesLidos += relatorio.Tamanho;
+            Progride(a.Caminho, true);
+        });
     MRelatorio->VerificaEntradas([&](std::size_t i) { return MArquivos[i].Conteudo->Texto(); });
     if (!MArquivos.empty() && MArquivos.front().Caminho == VfMatriz) {
         MMatriz = &MArquivos.front();
@@ -161,40 +161,16 @@ void TClassUnificaArquivo::PorArquivoEmParalelo(const std::function<void(TClassU
                                                 const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta) {
     const std::size_t n = MArquivos.size();
     std::vector<std::unique_ptr<TClassUnificaArquivo>> ajudantes(n);
-    std::vector<std::exception_ptr> erros(n);
-    std::atomic<std::size_t> proximo{0};
-    std::atomic<std::size_t> primeiroErro{n};  // files after a failed one are not read, as one by one
-    auto trabalha = [&] {
-        for (std::size_t f; (f = proximo++) < n && f < primeiroErro;) {
-            try {
-                ajudantes[f].reset(new TClassUnificaArquivo(*this, TAjudante{}));
-                le(*ajudantes[f], f);
-            } catch (...) {
-                erros[f] = std::current_exception();
-                std::size_t atual = primeiroErro;
-                while (f < atual && !primeiroErro.compare_exchange_weak(atual, f)) {
-                }
-            }
-        }
-    };
-    {
-        std::thread outra;
-        const TConfiguracaoRegional configuracao = ConfiguracaoRegional();
-        try {
-            outra = std::thread([&] {
-                ConfiguracaoRegional() = configuracao;
-                trabalha();
-            });
-        } catch (const std::system_error&) {
-            // This thread reads them all.
-        }
-        trabalha();
-        if (outra.joinable()) outra.join();
-    }
-    for (std::size_t f = 0; f < n; ++f) {
-        if (erros[f]) std::rethrow_exception(erros[f]);
-        if (ajudantes[f]) junta(*ajudantes[f], f);
-    }
+    EmLotesOrdenados(
+        n, n,
+        [&](std::size_t f, std::size_t) {
+            ajudantes[f].reset(new TClassUnificaArquivo(*this, TAjudante{}));
+            le(*ajudantes[f], f);
+        },
+        [&](std::size_t f, std::size_t) {
+            junta(*ajudantes[f], f);
+            ajudantes[f].reset();
+        });
 }
 
 void TClassUnificaArquivo::ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,

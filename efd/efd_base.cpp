@@ -85,7 +85,7 @@ void TEFD_LineBuilder::AddCampo(std::string_view texto, int VFTamanho) {
 }
 
 void TEFD_LineBuilder::AddString(std::string_view S, int VFTamanho) {
-    AddCampo(TiraFinal(S), VFTamanho == 0 ? 255 : (VFTamanho < 0 ? 0 : VFTamanho));
+    AddCampo(TiraFinal(S), LimiteString(VFTamanho));
 }
 
 void TEFD_LineBuilder::AddStringFixo(std::string_view S, int VFTamanho) {
@@ -486,6 +486,13 @@ struct TValorLido {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
+// Whether an empty item of the field reads as no value (a lenient decimal reads it as 0, a date as none).
+bool VazioLidoSemValor(const TDefCampo& d) {
+    if (!(d.Opcoes & OpcaoCampo::VazioSemValor)) return false;
+    return d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64 ||
+           (d.Tipo == TTipoValor::Decimal && !(d.Opcoes & OpcaoCampo::DecimalOuZero));
+}
+
 // Whether an item already stands as its field writes its value under the Brazilian settings: such an item
 // reads without fail and is written as it is, with no conversion either way. Widths are not looked at.
 bool ItemCanonico(const TDefCampo& d, std::string_view t) {
@@ -553,17 +560,15 @@ bool ItemPronto(const TDefCampo& d, std::string_view t) {
         if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
         if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
         if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho)) return false;
-        const std::size_t limite = d.Tamanho == 0 ? 255 : (d.Tamanho < 0 ? 0 : static_cast<std::size_t>(d.Tamanho));
+        const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
         if (limite > 0 && t.size() > limite) return false;
         for (char c : t)
             if (CaracterInvalido(c)) return false;
         return true;
     }
-    if (t.empty()) {
-        const bool semValor = (d.Opcoes & OpcaoCampo::VazioSemValor) &&
-                              !(d.Tipo == TTipoValor::Decimal && (d.Opcoes & OpcaoCampo::DecimalOuZero));
-        return semValor || (d.Tipo == TTipoValor::Data && (d.Opcoes & OpcaoCampo::VazioZero));
-    }
+    if (t.empty())
+        return VazioLidoSemValor(d) ||
+               (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
     return (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) && ItemCanonico(d, t);
 }
 
@@ -574,13 +579,13 @@ TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
         case TTipoValor::Texto: break;
         case TTipoValor::Inteiro:
         case TTipoValor::Inteiro64:
-            if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) v.SemValor = true;
+            if (vazio && VazioLidoSemValor(d)) v.SemValor = true;
             else if (vazio && (d.Opcoes & OpcaoCampo::VazioZero)) v.Inteiro = 0;
             else v.Inteiro = d.Tipo == TTipoValor::Inteiro ? TextoParaInteiro(t) : TextoParaInteiro64(t);
             break;
         case TTipoValor::Decimal:
-            if (d.Opcoes & OpcaoCampo::DecimalOuZero) v.Decimal = TextoParaDecimalOuZero(t);
-            else if (vazio && (d.Opcoes & OpcaoCampo::VazioSemValor)) v.SemValor = true;
+            if (vazio && VazioLidoSemValor(d)) v.SemValor = true;
+            else if (d.Opcoes & OpcaoCampo::DecimalOuZero) v.Decimal = TextoParaDecimalOuZero(t);
             else v.Decimal = TextoParaDecimal(t);
             break;
         case TTipoValor::Data:
@@ -604,14 +609,7 @@ std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
     return Corte.Itens[d.Item ? d.Item : n];
 }
 
-bool TEFD_RegistroBase::SemValorNaLinha(int n) const {
-    const TDefCampo& d = DefCampo(n);
-    const bool vazioSemValor =
-        (d.Opcoes & OpcaoCampo::VazioSemValor) &&
-        (d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64 ||
-         (d.Tipo == TTipoValor::Decimal && !(d.Opcoes & OpcaoCampo::DecimalOuZero)));
-    return vazioSemValor && ItemDaLinha(n).empty();
-}
+bool TEFD_RegistroBase::SemValorNaLinha(int n) const { return VazioLidoSemValor(DefCampo(n)) && ItemDaLinha(n).empty(); }
 
 std::int64_t TEFD_RegistroBase::Inteiro(int n) const {
     if (!DaLinha(n)) return MValores.Inteiro(n - 2);
@@ -677,7 +675,7 @@ std::uint64_t CamposAte(int ultimo) {
 void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
     MUltimoPronto = 0;
     const int ultimo = VFItens.Count() - 1;
-    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64 || ultimo > 255) return;
+    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64) return;
     const std::string_view linha = LinhaLida();
     if (linha.size() != VFItens.Linha().size() || linha.front() != '|' || linha.back() != '|' ||
         VFItens[1] != Codigo())

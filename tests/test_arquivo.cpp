@@ -207,9 +207,11 @@ TEST(MontaArquivo, LargeTreesKeepTheirOrderAndFailuresTheirPlace) {
         if (l.rfind("|0150|", 0) == 0) registros.push_back(l);
     ASSERT_EQ(registros.size(), 10000u - falhas.size());
     std::size_t k = 0;
-    for (int i = 0; i < 10000; ++i)
-        if (std::find(falhas.begin(), falhas.end(), i) == falhas.end())
+    for (int i = 0; i < 10000; ++i) {
+        if (std::find(falhas.begin(), falhas.end(), i) == falhas.end()) {
             ASSERT_EQ(registros[k++], "|0150|" + std::to_string(i % 1000) + "|") << i;
+        }
+    }
     // Blocks carry the same lines, each with the terminator asked for.
     std::string blocos;
     std::size_t pedacos = 0;

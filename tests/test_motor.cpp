@@ -180,25 +180,17 @@ TEST(Motor, LinesOfAFileAsTheIndexGivesThem) {
     }
 }
 
-// Files read ahead come in the order given, each with its own error at its turn; stopping early is safe.
-TEST(Motor, FilesReadAheadComeInOrder) {
+// Files are read ahead, yet each file's error comes at its turn: a missing file is reported before a
+// bad line of a later file.
+TEST(Motor, FilesReadAheadRaiseTheirErrorsInOrder) {
     TPastaTemporaria p;
-    std::vector<std::string> caminhos;
-    for (int i = 0; i < 6; ++i)
-        caminhos.push_back(i == 2 ? p / "falta.txt" : p.GravaBytes("a" + std::to_string(i) + ".txt", "|A" + std::to_string(i) + "|\n"));
-    TLeituraAntecipada leitura(caminhos, 3);
-    for (int i = 0; i < 6; ++i) {
-        if (i == 2) {
-            EXPECT_THROW(leitura.Proximo(), EVaranex);
-            continue;
-        }
-        const TArquivoEntrada a = leitura.Proximo();
-        EXPECT_EQ(a.Caminho, caminhos[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(a.Linha(0), "|A" + std::to_string(i) + "|");
-    }
-    EXPECT_THROW(leitura.Proximo(), EVaranex);
-    TLeituraAntecipada interrompida(caminhos, 2);
-    EXPECT_EQ(interrompida.Proximo().Linha(0), "|A0|");
+    const std::string matriz = p.Grava("m.txt", apoio::CabecalhoMatriz());
+    const std::string boa = p.Grava("boa.txt", {"|C001|1|"});
+    const std::string falta = p / "falta.txt";
+    const std::string ruim = p.Grava("ruim.txt", {"|C001|1|", "sem barras"});
+    EXPECT_EQ(ErroDe(matriz, {boa, falta, ruim}),
+              "Não foi possível ler o arquivo \"" + falta + "\": arquivo não encontrado.");
+    EXPECT_EQ(ErroDe(matriz, {boa, ruim, falta}), ruim + ", linha 2: List index out of bounds (1)");
 }
 
 TEST(Motor, LocalizaRegistro0001) {
