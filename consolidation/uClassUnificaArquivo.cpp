@@ -167,10 +167,8 @@ void TClassUnificaArquivo::PorArquivoEmParalelo(const std::function<void(TClassU
             ajudantes[f].reset(new TClassUnificaArquivo(*this, TAjudante{}));
             le(*ajudantes[f], f);
         },
-        [&](std::size_t f, std::size_t) {
-            junta(*ajudantes[f], f);
-            ajudantes[f].reset();
-        });
+        // The helpers go only when no thread reads any more.
+        [&](std::size_t f, std::size_t) { junta(*ajudantes[f], f); });
 }
 
 void TClassUnificaArquivo::ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
