@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varanex SPED"));
+    // The toolkit's own dialogs and buttons in Portuguese; without the translation file they stay in English.
+    InstalaTraducoesQt();
     TDialogosQt dialogos;
     TFrmVaranexSPED FrmVaranexSPED(dialogos);
     FrmVaranexSPED.show();

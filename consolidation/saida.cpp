@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "util/cancelamento.h"
 #include "util/erros.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,8 @@ int EscreveTudo(int fd, std::string_view bytes) {
 // making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
 public:
-    explicit TArquivoTemporario(const std::string& destino) : MDestino(destino) {
+    TArquivoTemporario(const std::string& destino, const TCancelamento* cancelamento)
+        : MDestino(destino), MCancelamento(cancelamento) {
         fs::path alvo(destino);
         fs::path pasta = alvo.parent_path();
         if (pasta.empty()) pasta = ".";
@@ -95,6 +97,7 @@ public:
         if (!MAtual.empty()) Entrega();
         Encerra();
         if (MErro) FalhaGravacao(MDestino, MErro);
+        VerificaCancelamento(MCancelamento);
         const int fd = MFd;
         MFd = -1;
         if (::close(fd) != 0) FalhaGravacao(MDestino, errno);
@@ -108,6 +111,7 @@ private:
 
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
     void Entrega() {
+        VerificaCancelamento(MCancelamento);
         if (!MGravador.joinable()) {
             if (const int erro = EscreveTudo(MFd, MAtual)) FalhaGravacao(MDestino, erro);
             MAtual.clear();
@@ -162,6 +166,7 @@ private:
     }
 
     std::string MDestino;
+    const TCancelamento* MCancelamento;
     std::string MCaminho;
     int MFd = -1;
     bool MRenomeado = false;
@@ -185,7 +190,7 @@ void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vecto
 }
 
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorBytes& produtor) {
+                       const TProdutorBytes& produtor, const TCancelamento* cancelamento) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     std::error_code ec;
     const auto estado = fs::status(destino, ec);
@@ -193,7 +198,7 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     // A device or pipe is never replaced by a renamed file.
     if (fs::exists(estado) && !fs::is_regular_file(estado))
         throw EVaranex(Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
-    TArquivoTemporario temporario(destino);
+    TArquivoTemporario temporario(destino, cancelamento);
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); });
     temporario.Conclui();
 }

@@ -15,6 +15,8 @@ TClassUnificaArquivo::~TClassUnificaArquivo() { InvalidaCorteDeLinhas(); }
 namespace {
 // Passes over the files that GeraRegistros reports as done.
 constexpr int EtapasDaLeitura = 10;
+// Lines a pass reads between two checks of a request to stop.
+constexpr std::size_t LinhasPorLote = 16384;
 
 // A line must give at least two items (something before a bar, and the code after it).
 bool TemCodigo(std::string_view linha) {
@@ -131,6 +133,7 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
         const TArquivoEntrada& arquivo = (*MArquivosLidos)[f];
         const auto& codigosLinhas = arquivo.Codigos;
         for (std::size_t i = 0; i < codigosLinhas.size(); ++i) {
+            if (i % LinhasPorLote == 0) VerificaCancelamento(MCancelamento);
             const std::uint32_t codigo = codigosLinhas[i];
             if (codigo == 0) continue;
             bool cortada = false;
@@ -151,7 +154,8 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
 }
 
 TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincipal, TAjudante)
-    : MVersaoLeiaute(VfPrincipal.MVersaoLeiaute),
+    : MCancelamento(VfPrincipal.MCancelamento),
+      MVersaoLeiaute(VfPrincipal.MVersaoLeiaute),
       MReg0000(VfPrincipal.MReg0000),
       MArquivosLidos(&VfPrincipal.Arquivos()),
       MRelatorio(VfPrincipal.MRelatorio),
@@ -188,6 +192,7 @@ void TClassUnificaArquivo::Progride(std::string_view VfEtapa, bool VfArquivo) {
     else ++MProgresso.EtapasFeitas;
     MProgresso.Etapa = std::string(VfEtapa);
     if (MAoProgredir) MAoProgredir(MProgresso);
+    VerificaCancelamento(MCancelamento);
 }
 
 void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens) {

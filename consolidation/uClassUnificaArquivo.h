@@ -10,6 +10,7 @@
 
 #include "consolidation/entrada.h"
 #include "consolidation/uRelatorio.h"
+#include "util/cancelamento.h"
 #include "efd/efd_base.h"
 #include "efd/efd_bloco_0.h"
 
@@ -99,6 +100,9 @@ public:
     TRelatorioUnificacao& Relatorio() { return *MRelatorio; }
     void SetRelatorio(TRelatorioUnificacao* VfRelatorio) { MRelatorio = VfRelatorio ? VfRelatorio : &MRelatorioProprio; }
     TAoProgredir MAoProgredir;
+    // When given, checked after each file loaded and each pass and between batches of lines: a request
+    // to stop raises EUnificacaoCancelada.
+    const TCancelamento* MCancelamento = nullptr;
     // Counts, for the report, the non-empty input items of the record's fields that its line never carries
     // (fields not read, or written empty).
     void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);

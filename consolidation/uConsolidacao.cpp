@@ -31,16 +31,19 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         TClassUnificaArquivo unifica;
         unifica.SetRelatorio(&VfRelatorio);
         unifica.MAoProgredir = avisa;
+        unifica.MCancelamento = VfAcompanhamento.Cancelamento;
         raiz = unifica.GeraRegistros(VfMatriz, VfArquivos);
     }
     // The engine's line indexes are gone: their memory goes back to the system before the output is made.
     ::malloc_trim(0);
+    VerificaCancelamento(VfAcompanhamento.Cancelamento);
     if (!VfRelatorio.Avisos().empty() && VfAcompanhamento.ConfirmaAvisos &&
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;
     TEFD_Arquivo arquivo;
     GravaArquivoSaida(VfSaida, entradas,
-                      [&](const auto& escreve) { arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve); });
+                      [&](const auto& escreve) { arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve); },
+                      VfAcompanhamento.Cancelamento);
     VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
     ++progresso.EtapasFeitas;
     progresso.Etapa = "Gravação";

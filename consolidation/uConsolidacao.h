@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "consolidation/uRelatorio.h"
+#include "util/cancelamento.h"
 
 // VfArquivos: the head office's path first, then the branch files. Raises EVaranex on any failure,
 // having written nothing.
@@ -19,9 +20,13 @@ struct TAcompanhamento {
     // Asked, once the files are read and before anything is written, when the checks of the inputs found
     // something; false stops the consolidation with nothing written. Without it the run goes on.
     std::function<bool(const std::vector<std::string>& VfAvisos)> ConfirmaAvisos;
+    // A stop asked for here (from any thread) ends the run at the next batch of lines with
+    // EUnificacaoCancelada: the temporary output is removed and an existing target stays as it was.
+    const TCancelamento* Cancelamento = nullptr;
 };
 
 // The same, filling the report. Returns false when the warnings were not confirmed (nothing written).
+// Raises EUnificacaoCancelada, having written nothing, when the run was asked to stop.
 bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
                         const TAcompanhamento& VfAcompanhamento);

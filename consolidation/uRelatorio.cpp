@@ -56,6 +56,8 @@ std::string Periodo(const TArquivoRelatorio& a) { return Data(a.DtIni) + " a " +
 std::string NomeBloco(char bloco) { return std::string("Bloco ") + bloco; }
 }  // namespace
 
+bool CodigoRefeitoNaSaida(std::string_view VfCodigo) { return CodigoDeEstrutura(VfCodigo); }
+
 std::vector<std::pair<char, long>> TArquivoRelatorio::LevadasPorBloco() const {
     static constexpr std::string_view Ordem = "0ABCDEFGHIKMP19";
     auto posicao = [](char bloco) {

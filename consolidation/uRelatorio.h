@@ -17,6 +17,8 @@ struct TArquivoEntrada;
 using TChaveCodigo = std::uint32_t;
 TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo);
 std::string CodigoDaChave(TChaveCodigo VfChave);
+// Opening and closing records and block 9: the output makes its own, never carries the inputs'.
+bool CodigoRefeitoNaSaida(std::string_view VfCodigo);
 
 // One input file as it was read.
 struct TArquivoRelatorio {

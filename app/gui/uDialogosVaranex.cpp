@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSaveFile>
+#include <QTranslator>
 
 namespace {
 QString TituloCaixas() { return QStringLiteral("Varanex SPED"); }
@@ -25,6 +27,27 @@ std::optional<QString> TDialogosQt::EscolheArquivo(QWidget* VfDono, const QStrin
     const QStringList escolhidos = dialogo.selectedFiles();
     if (escolhidos.isEmpty()) return std::nullopt;
     return escolhidos.front();
+}
+
+QStringList FiltrosArquivosSped() {
+    return {QStringLiteral("Arquivos SPED (*.txt *.TXT)"), QStringLiteral("Todos os arquivos (*)")};
+}
+
+QStringList TDialogosQt::EscolheArquivos(QWidget* VfDono, const QString& VfUltimoArquivo) {
+    QFileDialog dialogo(VfDono);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFiles);
+    dialogo.setNameFilters(FiltrosArquivosSped());
+    if (!VfUltimoArquivo.isEmpty()) dialogo.setDirectory(QFileInfo(VfUltimoArquivo).absolutePath());
+    if (dialogo.exec() != QDialog::Accepted) return {};
+    return dialogo.selectedFiles();
+}
+
+std::optional<QString> TDialogosQt::EscolheArquivoRelatorio(QWidget* VfDono, const QString& VfSugestao) {
+    const QString destino = QFileDialog::getSaveFileName(VfDono, QStringLiteral("Salvar relatório"), VfSugestao,
+                                                         QStringLiteral("Texto (*.txt)"));
+    if (destino.isEmpty()) return std::nullopt;
+    return destino;
 }
 
 void TDialogosQt::Informa(QWidget* VfDono, const QString& VfMensagem) {
@@ -47,22 +70,16 @@ bool GravaRelatorio(const QString& VfCaminho, const QString& VfRelatorio) {
     return arquivo.commit();
 }
 
-void TDialogosQt::InformaComRelatorio(QWidget* VfDono, const QString& VfMensagem, const QString& VfRelatorio) {
-    QMessageBox caixa(QMessageBox::Information, TituloCaixas(), VfMensagem, QMessageBox::Ok, VfDono);
-    caixa.setDetailedText(VfRelatorio);
-    QPushButton* salvar = caixa.addButton(QStringLiteral("Salvar relatório..."), QMessageBox::ActionRole);
-    salvar->setObjectName(QStringLiteral("BtnSalvarRelatorio"));
-    // Any button closes the box: after a save it opens again, until OK.
-    for (;;) {
-        caixa.exec();
-        if (caixa.clickedButton() != salvar) return;
-        const QString destino = QFileDialog::getSaveFileName(&caixa, QStringLiteral("Salvar relatório"),
-                                                             QStringLiteral("relatorio-unificacao.txt"),
-                                                             QStringLiteral("Texto (*.txt)"));
-        if (!destino.isEmpty() && !GravaRelatorio(destino, VfRelatorio))
-            QMessageBox::critical(&caixa, TituloCaixas(),
-                                  QStringLiteral("Não foi possível gravar o relatório em \"%1\".").arg(destino));
+bool InstalaTraducoesQt() {
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    // Owned by the application: it stays in force until the program ends.
+    auto* traducao = new QTranslator(QCoreApplication::instance());
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
     }
+    return QCoreApplication::installTranslator(traducao);
 }
 
 bool TAbrirArquivo::Execute() {
@@ -70,4 +87,10 @@ bool TAbrirArquivo::Execute() {
     if (!escolhido) return false;
     MFileName = *escolhido;
     return true;
+}
+
+QStringList TAbrirArquivo::ExecuteVarios() {
+    QStringList escolhidos = MDialogos.EscolheArquivos(MDono, MFileName);
+    if (!escolhidos.isEmpty()) MFileName = escolhidos.back();
+    return escolhidos;
 }

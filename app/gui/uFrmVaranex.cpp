@@ -1,6 +1,9 @@
 #include "app/gui/uFrmVaranex.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -8,18 +11,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
 #include <string>
 #include <vector>
 
+#include "app/gui/uJanelaRelatorio.h"
+#include "app/gui/uUnificacaoEmSegundoPlano.h"
 #include "consolidation/entrada.h"
-#include "consolidation/uConsolidacao.h"
 #include "util/erros.h"
 #include "util/itens_linha.h"
 
@@ -42,10 +50,11 @@ bool PodeReceberFoco(const QWidget* VfControle) {
     return VfControle->isVisible() && VfControle->isEnabled() && VfControle->focusPolicy() != Qt::NoFocus;
 }
 
-// The hourglass while a consolidation runs; the arrow comes back however the run ends.
+// The hourglass (with the arrow: the window still answers, Cancel among the rest) while a consolidation
+// runs; the plain arrow comes back however the run ends.
 class TCursorAmpulheta {
 public:
-    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    TCursorAmpulheta() { QApplication::setOverrideCursor(Qt::BusyCursor); }
     ~TCursorAmpulheta() { QApplication::restoreOverrideCursor(); }
     TCursorAmpulheta(const TCursorAmpulheta&) = delete;
     TCursorAmpulheta& operator=(const TCursorAmpulheta&) = delete;
@@ -60,20 +69,32 @@ public:
     TCursorNormal& operator=(const TCursorNormal&) = delete;
 };
 
-// The progress bar, shown from zero for one run and hidden again however the run ends.
-class TBarraVisivel {
+// The window in its running state for the time of one run, back to its normal state however it ends.
+class TEmExecucao {
 public:
-    explicit TBarraVisivel(QProgressBar* VfBarra) : MBarra(VfBarra) {
-        MBarra->reset();
-        MBarra->show();
-    }
-    ~TBarraVisivel() { MBarra->hide(); }
-    TBarraVisivel(const TBarraVisivel&) = delete;
-    TBarraVisivel& operator=(const TBarraVisivel&) = delete;
+    explicit TEmExecucao(std::function<void(bool)> VfDefine) : MDefine(std::move(VfDefine)) { MDefine(true); }
+    ~TEmExecucao() { MDefine(false); }
+    TEmExecucao(const TEmExecucao&) = delete;
+    TEmExecucao& operator=(const TEmExecucao&) = delete;
 
 private:
-    QProgressBar* MBarra;
+    std::function<void(bool)> MDefine;
 };
+
+// The local files among what is dragged, in the order given; empty when anything else comes with them.
+QStringList ArquivosArrastados(const QMimeData* VfDados) {
+    if (!VfDados || !VfDados->hasUrls()) return {};
+    QStringList arquivos;
+    for (const QUrl& url : VfDados->urls()) {
+        if (!url.isLocalFile()) return {};
+        const QString caminho = url.toLocalFile();
+        if (QFileInfo(caminho).isDir()) return {};
+        arquivos << caminho;
+    }
+    return arquivos;
+}
+
+QString Milhares(long VfNumero) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(static_cast<qlonglong>(VfNumero)); }
 
 QLabel* NovoRotulo(QWidget* VfPai, const char* VfNome, const QString& VfTexto, const QRect& VfPosicao) {
     auto* rotulo = new QLabel(VfTexto, VfPai);
@@ -147,7 +168,33 @@ TFrmVaranexSPED::TFrmVaranexSPED(IDialogosVaranex& VfDialogos, QWidget* VfPai)
     connect(BtnFilial, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnFilialClick(); }); });
     connect(BtnLimpar, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnLimparClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { TrataEvento([this] { BitBtn1Click(); }); });
+    connect(BtnRemover, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnRemoverClick(); }); });
+    connect(BtnSubir, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnSubirClick(); }); });
+    connect(BtnDescer, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnDescerClick(); }); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnCancelarClick(); }); });
+    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { TrataEvento([this] { BtnRelatorioClick(); }); });
+
+    JanelaRelatorio = new TJanelaRelatorio(MDialogos, this);
+    MUnificacao = std::make_unique<TUnificacaoEmSegundoPlano>(
+        this,
+        [this](const TProgresso& p) {
+            BarraProgresso->setRange(0, p.Total());
+            // A file loaded is named without its folder.
+            const QString etapa = p.EtapasFeitas == 0 ? QFileInfo(QFile::decodeName(p.Etapa.c_str())).fileName()
+                                                      : QString::fromStdString(p.Etapa);
+            BarraProgresso->setFormat(QStringLiteral("%p% - %1").arg(etapa));
+            BarraProgresso->setValue(p.Feito());
+        },
+        [this](const std::vector<std::string>& avisos) {
+            QString mensagem = QStringLiteral("Atenção:\n");
+            for (const auto& a : avisos) mensagem += QStringLiteral("\n- ") + QString::fromStdString(a);
+            mensagem += QStringLiteral("\n\nDeseja continuar a unificação?");
+            TCursorNormal seta;
+            return MDialogos.PerguntaSimNao(this, mensagem);
+        });
 }
+
+TFrmVaranexSPED::~TFrmVaranexSPED() = default;
 
 void TFrmVaranexSPED::MontaControles() {
     // Banner.
@@ -229,11 +276,36 @@ void TFrmVaranexSPED::MontaControles() {
     CheckFiliais = new QListWidget(GroupBox2);
     CheckFiliais->setObjectName(QStringLiteral("CheckFiliais"));
     CheckFiliais->setGeometry(88, 24, 304, 154);
+    CheckFiliais->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    CheckFiliais->setToolTip(QStringLiteral("Arraste arquivos para cá para incluí-los; Delete remove os selecionados"));
+    CheckFiliais->setAcceptDrops(true);
+    CheckFiliais->viewport()->setAcceptDrops(true);
+    CheckFiliais->installEventFilter(this);
+    CheckFiliais->viewport()->installEventFilter(this);
+    EdtMatriz->setAcceptDrops(true);
+    EdtMatriz->installEventFilter(this);
+    BtnRemover = NovoBotao(GroupBox2, "BtnRemover", QString(), QRect(396, 24, 46, 23));
+    BtnRemover->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    BtnRemover->setToolTip(QStringLiteral("Remover da lista as filiais selecionadas (Delete)"));
+    BtnRemover->setAccessibleName(QStringLiteral("Remover"));
+    BtnSubir = NovoBotao(GroupBox2, "BtnSubir", QString(), QRect(396, 52, 46, 23));
+    BtnSubir->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    BtnSubir->setToolTip(QStringLiteral("Subir a filial selecionada"));
+    BtnSubir->setAccessibleName(QStringLiteral("Subir"));
+    BtnDescer = NovoBotao(GroupBox2, "BtnDescer", QString(), QRect(396, 80, 46, 23));
+    BtnDescer->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    BtnDescer->setToolTip(QStringLiteral("Descer a filial selecionada"));
+    BtnDescer->setAccessibleName(QStringLiteral("Descer"));
     BtnFilial = NovoBotao(GroupBox2, "BtnFilial", QStringLiteral("..."), QRect(396, 155, 46, 23));
+    BtnFilial->setToolTip(QStringLiteral("Incluir arquivos de filiais (vários de uma vez)"));
 
     // Step 3 and the buttons at the bottom.
     BtnLimpar = NovoBotao(this, "BtnLimpar", QStringLiteral("Limpar Campos"), QRect(8, 395, 140, 34));
     BtnLimpar->setIcon(estilo->standardIcon(QStyle::SP_DialogResetButton));
+    BtnRelatorio = NovoBotao(this, "BtnRelatorio", QStringLiteral("Relatório..."), QRect(154, 395, 120, 34));
+    BtnRelatorio->setIcon(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BtnRelatorio->setToolTip(QStringLiteral("Mostra de novo o relatório da última unificação"));
+    BtnRelatorio->setEnabled(false);
     BitBtn1 = NovoBotao(this, "BitBtn1", QStringLiteral("Unificar Arquivo SPED"), QRect(280, 395, 180, 34));
     BitBtn1->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
     const QIcon iconeAbrir = estilo->standardIcon(QStyle::SP_DirOpenIcon);
@@ -252,15 +324,24 @@ void TFrmVaranexSPED::MontaControles() {
 
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
-    BarraProgresso->setGeometry(470, 352, 310, 20);
+    BarraProgresso->setGeometry(470, 350, 220, 24);
     BarraProgresso->setTextVisible(true);
     BarraProgresso->hide();
+    BtnCancelar = NovoBotao(this, "BtnCancelar", QStringLiteral("Cancelar"), QRect(696, 348, 84, 28));
+    BtnCancelar->setIcon(estilo->standardIcon(QStyle::SP_DialogCancelButton));
+    BtnCancelar->setToolTip(QStringLiteral("Interrompe a unificação; nenhum arquivo é gravado"));
+    BtnCancelar->hide();
 
     setTabOrder(EdtMatriz, BtnMatriz);
     setTabOrder(BtnMatriz, CheckFiliais);
-    setTabOrder(CheckFiliais, BtnFilial);
+    setTabOrder(CheckFiliais, BtnRemover);
+    setTabOrder(BtnRemover, BtnSubir);
+    setTabOrder(BtnSubir, BtnDescer);
+    setTabOrder(BtnDescer, BtnFilial);
     setTabOrder(BtnFilial, BtnLimpar);
-    setTabOrder(BtnLimpar, BitBtn1);
+    setTabOrder(BtnLimpar, BtnRelatorio);
+    setTabOrder(BtnRelatorio, BitBtn1);
+    setTabOrder(BitBtn1, BtnCancelar);
 }
 
 void TFrmVaranexSPED::Centraliza() {
@@ -297,28 +378,123 @@ QString TFrmVaranexSPED::LeNomeEmpresa(const QString& VfCaminho) {
     return QString::fromStdString(TextoParaExibicao(itens[8]));
 }
 
-void TFrmVaranexSPED::BtnMatrizClick() {
-    if (!Abrir.Execute()) return;
-    EdtMatriz->setText(Abrir.FileName());
+void TFrmVaranexSPED::DefineMatriz(const QString& VfCaminho) {
+    EdtMatriz->setText(VfCaminho);
     EdtEmpresa->setText(LeNomeEmpresa(EdtMatriz->text()));
 }
 
-void TFrmVaranexSPED::BtnFilialClick() {
+void TFrmVaranexSPED::BtnMatrizClick() {
     if (!Abrir.Execute()) return;
-    const QString arquivo = Abrir.FileName();
-    if (Apara(arquivo) == Apara(EdtMatriz->text())) {
-        MDialogos.Informa(this, QStringLiteral("Arquivo SPED já incluído na matriz."));
+    DefineMatriz(Abrir.FileName());
+}
+
+void TFrmVaranexSPED::BtnFilialClick() { AdicionaFiliais(Abrir.ExecuteVarios()); }
+
+void TFrmVaranexSPED::AdicionaFiliais(const QStringList& VfArquivos) {
+    bool naMatriz = false;
+    bool nasFiliais = false;
+    for (const QString& arquivo : VfArquivos) {
+        if (Apara(arquivo) == Apara(EdtMatriz->text())) {
+            naMatriz = true;
+            continue;
+        }
+        bool repetido = false;
+        for (int i = 0; i < CheckFiliais->count() && !repetido; ++i) repetido = CheckFiliais->item(i)->text() == arquivo;
+        if (repetido) {
+            nasFiliais = true;
+            continue;
+        }
+        auto* item = new QListWidgetItem(arquivo, CheckFiliais);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    if (naMatriz) MDialogos.Informa(this, QStringLiteral("Arquivo SPED já incluído na matriz."));
+    if (nasFiliais) MDialogos.Informa(this, QStringLiteral("Arquivo SPED já incluído nas filiais."));
+}
+
+void TFrmVaranexSPED::BtnRemoverClick() {
+    // From the last row up, so that the rows still to go keep their numbers.
+    for (int i = CheckFiliais->count() - 1; i >= 0; --i)
+        if (CheckFiliais->item(i)->isSelected()) delete CheckFiliais->takeItem(i);
+}
+
+void TFrmVaranexSPED::MoveFilial(int VfDeslocamento) {
+    const int linha = CheckFiliais->currentRow();
+    const int destino = linha + VfDeslocamento;
+    if (linha < 0 || destino < 0 || destino >= CheckFiliais->count()) return;
+    QListWidgetItem* item = CheckFiliais->takeItem(linha);
+    CheckFiliais->insertItem(destino, item);
+    CheckFiliais->clearSelection();
+    CheckFiliais->setCurrentRow(destino);
+}
+
+void TFrmVaranexSPED::BtnSubirClick() { MoveFilial(-1); }
+void TFrmVaranexSPED::BtnDescerClick() { MoveFilial(+1); }
+void TFrmVaranexSPED::BtnCancelarClick() { MUnificacao->Cancela(); }
+
+void TFrmVaranexSPED::BtnRelatorioClick() {
+    JanelaRelatorio->show();
+    JanelaRelatorio->raise();
+    JanelaRelatorio->activateWindow();
+}
+
+bool TFrmVaranexSPED::eventFilter(QObject* VfObjeto, QEvent* VfEvento) {
+    const bool naLista = VfObjeto == CheckFiliais->viewport() || VfObjeto == CheckFiliais;
+    const bool naMatriz = VfObjeto == EdtMatriz;
+    if (!naLista && !naMatriz) return QWidget::eventFilter(VfObjeto, VfEvento);
+    switch (VfEvento->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDropEvent*>(VfEvento);
+            const QStringList arquivos = ArquivosArrastados(e->mimeData());
+            // The head office's field takes one file; the list any number.
+            if (arquivos.isEmpty() || (naMatriz && arquivos.size() != 1)) return naLista;
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(VfEvento);
+            const QStringList arquivos = ArquivosArrastados(e->mimeData());
+            if (arquivos.isEmpty() || (naMatriz && arquivos.size() != 1)) return naLista;
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            if (naMatriz) TrataEvento([&] { DefineMatriz(arquivos.front()); });
+            else TrataEvento([&] { AdicionaFiliais(arquivos); });
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (VfObjeto == CheckFiliais && static_cast<QKeyEvent*>(VfEvento)->key() == Qt::Key_Delete) {
+                TrataEvento([this] { BtnRemoverClick(); });
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(VfObjeto, VfEvento);
+}
+
+void TFrmVaranexSPED::closeEvent(QCloseEvent* VfEvento) {
+    if (MUnificacao && MUnificacao->EmAndamento()) {
+        MFecharAoTerminar = true;
+        MUnificacao->Cancela();
+        VfEvento->ignore();
         return;
     }
-    for (int i = 0; i < CheckFiliais->count(); ++i) {
-        if (CheckFiliais->item(i)->text() == arquivo) {
-            MDialogos.Informa(this, QStringLiteral("Arquivo SPED já incluído nas filiais."));
-            return;
-        }
-    }
-    auto* item = new QListWidgetItem(arquivo, CheckFiliais);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Checked);
+    JanelaRelatorio->close();
+    QWidget::closeEvent(VfEvento);
+}
+
+void TFrmVaranexSPED::DefineEmExecucao(bool VfEmExecucao) {
+    for (QWidget* w : std::initializer_list<QWidget*>{GroupBox1, GroupBox2, BtnLimpar, BtnRelatorio, BitBtn1})
+        w->setEnabled(!VfEmExecucao);
+    if (!VfEmExecucao) BtnRelatorio->setEnabled(MTemRelatorio);
+    if (VfEmExecucao) BarraProgresso->reset();
+    BarraProgresso->setVisible(VfEmExecucao);
+    BtnCancelar->setVisible(VfEmExecucao);
+    BtnCancelar->setEnabled(VfEmExecucao);
+    if (VfEmExecucao) BtnCancelar->setFocus();
 }
 
 void TFrmVaranexSPED::BtnLimparClick() {
@@ -350,34 +526,43 @@ void TFrmVaranexSPED::UnificaArquivos() {
         if (PodeReceberFoco(BtnFilial)) BtnFilial->setFocus();
         return;
     }
-    TCursorAmpulheta ampulheta;
     std::vector<std::string> arquivos;
     for (const QString& caminho : ListaArquivos()) arquivos.push_back(CaminhoLocal(caminho));
 
-    // The bar shows how far the run has gone; the window is repainted between files and passes, while
-    // the user's input waits for the end of the run.
-    TBarraVisivel barra(BarraProgresso);
-    TAcompanhamento acompanhamento;
-    acompanhamento.AoProgredir = [this](const TProgresso& p) {
-        BarraProgresso->setRange(0, p.Total());
-        // A file loaded is named without its folder.
-        const QString etapa = p.EtapasFeitas == 0 ? QFileInfo(QFile::decodeName(p.Etapa.c_str())).fileName()
-                                                  : QString::fromStdString(p.Etapa);
-        BarraProgresso->setFormat(QStringLiteral("%p% - %1").arg(etapa));
-        BarraProgresso->setValue(p.Feito());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    acompanhamento.ConfirmaAvisos = [this](const std::vector<std::string>& avisos) {
-        QString mensagem = QStringLiteral("Atenção:\n");
-        for (const auto& a : avisos) mensagem += QStringLiteral("\n- ") + QString::fromStdString(a);
-        mensagem += QStringLiteral("\n\nDeseja continuar a unificação?");
-        TCursorNormal seta;
-        return MDialogos.PerguntaSimNao(this, mensagem);
-    };
-    TRelatorioUnificacao relatorio;
-    // Reads, assembles and writes through a temporary file renamed over the target only when complete:
-    // a failure leaves any existing file untouched, and an output that is one of the inputs is refused.
-    if (!UnificaParaArquivo(arquivos.front(), arquivos, CaminhoLocal(saida), relatorio, acompanhamento)) return;
-    MDialogos.InformaComRelatorio(this, QStringLiteral("Unificação Concluida."),
-                                  QString::fromStdString(relatorio.Texto()));
+    // Reads, assembles and writes through a temporary file renamed over the target only when complete, on
+    // a thread of its own: a failure or a Cancel leaves any existing file untouched, and an output that is
+    // one of the inputs is refused.
+    TResultadoUnificacao resultado;
+    {
+        TCursorAmpulheta ampulheta;
+        {
+            TEmExecucao emExecucao([this](bool VfSim) { DefineEmExecucao(VfSim); });
+            resultado = MUnificacao->Executa(arquivos.front(), arquivos, CaminhoLocal(saida));
+        }
+        if (resultado.Fim == TFimUnificacao::Concluida && !MFecharAoTerminar) {
+            const TRelatorioUnificacao& relatorio = *resultado.Relatorio;
+            const std::size_t avisos = relatorio.Avisos().size();
+            MDialogos.Informa(this, QStringLiteral("Unificação Concluida.\n\nArquivo gravado: %1\nLinhas: %2\nAvisos: %3")
+                                        .arg(saida, Milhares(relatorio.LinhasSaida()),
+                                             avisos == 0 ? QStringLiteral("nenhum") : Milhares(static_cast<long>(avisos))));
+        }
+    }
+    if (MFecharAoTerminar) {
+        close();
+        return;
+    }
+    switch (resultado.Fim) {
+        case TFimUnificacao::Concluida:
+            MTemRelatorio = true;
+            BtnRelatorio->setEnabled(true);
+            JanelaRelatorio->MostraRelatorio(*resultado.Relatorio, saida);
+            break;
+        case TFimUnificacao::AvisosRecusados:
+            break;
+        case TFimUnificacao::Cancelada:
+            MDialogos.Informa(this, resultado.Mensagem);
+            break;
+        case TFimUnificacao::Falhou:
+            throw EVaranex(resultado.Mensagem.toStdString());
+    }
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "app/gui/uDialogosVaranex.h"
 
@@ -15,20 +16,35 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class TJanelaRelatorio;
+class TUnificacaoEmSegundoPlano;
 
 class TFrmVaranexSPED : public QWidget {
     Q_OBJECT
 public:
     explicit TFrmVaranexSPED(IDialogosVaranex& VfDialogos, QWidget* VfPai = nullptr);
+    ~TFrmVaranexSPED() override;
 
     // Event handlers. An error leaving one of them is shown in the error box by the buttons' connections.
     void BtnMatrizClick();
     void BtnFilialClick();
     void BtnLimparClick();
     void BitBtn1Click();
+    // The branch list's own buttons (and the Delete key on the list).
+    void BtnRemoverClick();
+    void BtnSubirClick();
+    void BtnDescerClick();
+    // Asks the consolidation under way to stop.
+    void BtnCancelarClick();
+    // Shows the report of the last consolidation again.
+    void BtnRelatorioClick();
 
 protected:
     void showEvent(QShowEvent* VfEvento) override;
+    // While a consolidation runs, closing asks it to stop and the window closes once it has.
+    void closeEvent(QCloseEvent* VfEvento) override;
+    // Files dropped from the desktop on the branch list or the head office's field; Delete on the list.
+    bool eventFilter(QObject* VfObjeto, QEvent* VfEvento) override;
 
 private:
     // Places the window in the middle of its screen (when it is first shown).
@@ -38,6 +54,14 @@ private:
     // The head office's path as it stands, then every checked branch, in list order.
     QStringList ListaArquivos() const;
     void UnificaArquivos();
+    // Puts the path in EdtMatriz and the company name read from it in EdtEmpresa.
+    void DefineMatriz(const QString& VfCaminho);
+    // Appends the files, checked, in the order given; a file that is the head office's or already in the
+    // list is left out, and each of the two messages is shown once.
+    void AdicionaFiliais(const QStringList& VfArquivos);
+    void MoveFilial(int VfDeslocamento);
+    // Controls that take input are disabled while a consolidation runs; the progress and Cancel show.
+    void DefineEmExecucao(bool VfEmExecucao);
     // Runs an event handler; an error leaving it is shown in the error box with its message.
     void TrataEvento(const std::function<void()>& VfEvento);
     void MontaControles();
@@ -45,6 +69,9 @@ private:
     IDialogosVaranex& MDialogos;
     TAbrirArquivo Abrir;
     bool MCentralizada = false;
+    bool MFecharAoTerminar = false;
+    bool MTemRelatorio = false;
+    std::unique_ptr<TUnificacaoEmSegundoPlano> MUnificacao;
 
     QFrame* Panel1 = nullptr;
     QLabel* Image8 = nullptr;
@@ -62,13 +89,20 @@ private:
     QLabel* Label3 = nullptr;
     QListWidget* CheckFiliais = nullptr;
     QPushButton* BtnFilial = nullptr;
+    QPushButton* BtnRemover = nullptr;
+    QPushButton* BtnSubir = nullptr;
+    QPushButton* BtnDescer = nullptr;
     QPushButton* BtnLimpar = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
-    // Shown while a consolidation runs: files loaded, passes done and the writing.
+    QPushButton* BtnRelatorio = nullptr;
+    // Shown while a consolidation runs: files loaded, passes done and the writing; and the way to stop it.
     QProgressBar* BarraProgresso = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    // The report of the last consolidation, in a window of its own.
+    TJanelaRelatorio* JanelaRelatorio = nullptr;
 };
 
 // The picture of the banner, drawn by the program.

@@ -1,5 +1,6 @@
 // Tests of the main window: the real window on the offscreen platform, its dialogs answered by a script.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,11 +10,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <deque>
@@ -24,6 +33,8 @@
 
 #include "app/gui/uDialogosVaranex.h"
 #include "app/gui/uFrmVaranex.h"
+#include "app/gui/uJanelaRelatorio.h"
+#include "bench/gerador.h"
 
 namespace {
 
@@ -42,18 +53,21 @@ QString Descreve(const std::vector<TChamada>& chamadas) {
     return partes.join(QStringLiteral("; "));
 }
 
+// The hourglass of a run: with the arrow, as the window still answers while it works.
 bool AmpulhetaLigada() {
     const QCursor* c = QGuiApplication::overrideCursor();
-    return c && c->shape() == Qt::WaitCursor;
+    return c && c->shape() == Qt::BusyCursor;
 }
 
 // The dialogs of the tests: answers given in advance, every call recorded.
 class TDialogosRoteiro : public IDialogosVaranex {
 public:
-    std::deque<std::optional<QString>> Arquivos;  // answers of the open dialog; no value = cancel
-    std::deque<bool> Respostas;                   // answers of the Yes/No question
+    // Answers of the open dialog; no value = cancel. For the branch files' dialog, several files at once
+    // are given in one answer separated by line breaks.
+    std::deque<std::optional<QString>> Arquivos;
+    std::deque<bool> Respostas;                           // answers of the Yes/No question
+    std::deque<std::optional<QString>> ArquivosRelatorio;  // answers of the report's save dialog
     std::vector<TChamada> Chamadas;
-    std::vector<QString> Relatorios;  // the reports offered with a message, in order
     bool SemResposta = false;  // the window asked something the script did not answer
 
     std::optional<QString> EscolheArquivo(QWidget*, const QString& VfUltimoArquivo) override {
@@ -65,6 +79,22 @@ public:
         const bool cancela = !Arquivos.front().has_value();
         const QString nome = Arquivos.front().value_or(QString());
         Arquivos.pop_front();
+        if (cancela) return std::nullopt;
+        return nome;
+    }
+    QStringList EscolheArquivos(QWidget* VfDono, const QString& VfUltimoArquivo) override {
+        const std::optional<QString> r = EscolheArquivo(VfDono, VfUltimoArquivo);
+        return r ? r->split(QLatin1Char('\n')) : QStringList();
+    }
+    std::optional<QString> EscolheArquivoRelatorio(QWidget*, const QString& VfSugestao) override {
+        Chamadas.push_back({QStringLiteral("salvar"), VfSugestao, AmpulhetaLigada()});
+        if (ArquivosRelatorio.empty()) {
+            SemResposta = true;
+            return std::nullopt;
+        }
+        const bool cancela = !ArquivosRelatorio.front().has_value();
+        const QString nome = ArquivosRelatorio.front().value_or(QString());
+        ArquivosRelatorio.pop_front();
         if (cancela) return std::nullopt;
         return nome;
     }
@@ -84,11 +114,6 @@ public:
     void MostraErro(QWidget*, const QString& VfMensagem) override {
         Chamadas.push_back({QStringLiteral("erro"), VfMensagem, AmpulhetaLigada()});
     }
-    // Recorded as the message it is; the report is kept apart.
-    void InformaComRelatorio(QWidget*, const QString& VfMensagem, const QString& VfRelatorio) override {
-        Chamadas.push_back({QStringLiteral("info"), VfMensagem, AmpulhetaLigada()});
-        Relatorios.push_back(VfRelatorio);
-    }
 };
 
 const QString MsgNaMatriz = QStringLiteral("Arquivo SPED já incluído na matriz.");
@@ -96,10 +121,19 @@ const QString MsgNasFiliais = QStringLiteral("Arquivo SPED já incluído nas fil
 const QString MsgInformeMatriz = QStringLiteral("Informe o arquivo SPED da matriz.");
 const QString MsgPergunta = QStringLiteral("Não foi informado nenhum arquivo SPED de filiais. Deseja continuar?");
 const QString MsgConcluida = QStringLiteral("Unificação Concluida.");
+const QString MsgCancelada = QStringLiteral("Unificação cancelada.");
 
 TChamada Abrir(const QString& ultimo) { return {QStringLiteral("abrir"), ultimo, false}; }
 TChamada Info(const QString& m, bool ampulheta = false) { return {QStringLiteral("info"), m, ampulheta}; }
 TChamada Pergunta() { return {QStringLiteral("pergunta"), MsgPergunta, false}; }
+QByteArray LeBytes(const QString& caminho);
+// The message of success: where the file went, its lines (as the file has them now) and the warnings.
+TChamada Concluida(const QString& saida, const QString& avisos = QStringLiteral("nenhum")) {
+    const qlonglong linhas = LeBytes(saida).count("\r\n");
+    return Info(MsgConcluida + QStringLiteral("\n\nArquivo gravado: %1\nLinhas: %2\nAvisos: %3")
+                                   .arg(saida, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas), avisos),
+                true);
+}
 
 // The file's bytes, each line followed by CR LF. Lines are 8-bit text (Windows-1252).
 void GravaLinhas(const QString& caminho, const std::vector<std::string>& linhas) {
@@ -160,6 +194,7 @@ struct TCena {
     QLineEdit* EdtEmpresa() const { return Controle<QLineEdit>("EdtEmpresa"); }
     QListWidget* CheckFiliais() const { return Controle<QListWidget>("CheckFiliais"); }
     QPushButton* Botao(const char* nome) const { return Controle<QPushButton>(nome); }
+    TJanelaRelatorio* JanelaRelatorio() const { return Controle<TJanelaRelatorio>("JanelaRelatorio"); }
 
     QString Caminho(const QString& nome) const { return Pasta.filePath(nome); }
     QString Grava(const QString& nome, const std::vector<std::string>& linhas) const {
@@ -224,9 +259,16 @@ private slots:
     void saidaIgualAUmaEntradaRecusada();
     void dialogosReaisAbremNoUltimoArquivoERespondem();
     void barraDeProgressoAvancaEnquantoUnifica();
-    void relatorioOferecidoAposAUnificacao();
+    void relatorioEmJanelaPropriaAposAUnificacao();
     void avisosDasEntradasPerguntadosAntesDeGravar();
-    void caixaRealMostraORelatorioESalva();
+    void relatorioMostraAvisoENaoLevadoEmDestaque();
+    void filiaisVariasDeUmaVezNaOrdemEscolhida();
+    void arquivosArrastadosParaAListaEParaAMatriz();
+    void filiaisRemovidasEReordenadas();
+    void cancelarNoMeioDaUnificacao();
+    void fecharDuranteAUnificacaoCancelaEFecha();
+    void dialogosPadraoDoQtEmPortugues();
+    void dialogoDasFiliaisVariosArquivosComFiltro();
 };
 
 void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
@@ -310,9 +352,18 @@ void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
     QVERIFY(c.Controle<QLabel>("Label5")->x() > c.Controle<QGroupBox>("GroupBox2")->geometry().right());
     QVERIFY(c.Controle<QLabel>("Label6")->x() > c.Botao("BitBtn1")->geometry().right());
     QVERIFY(c.Botao("BtnLimpar")->geometry().right() < c.Botao("BitBtn1")->x());
-    // Every control lies inside the client area.
+    // The branch list's own buttons at its right, above the add button; Cancel and the progress only
+    // while a run goes on; the report on request once there is one.
+    for (const char* b : {"BtnRemover", "BtnSubir", "BtnDescer"}) {
+        QVERIFY2(c.Botao(b)->x() > lista.right() && c.Botao(b)->geometry().bottom() < botaoFilial.top(), b);
+        QVERIFY2(!c.Botao(b)->icon().isNull() && !c.Botao(b)->toolTip().isEmpty(), b);
+    }
+    QVERIFY(!c.Botao("BtnCancelar")->isVisible());
+    QCOMPARE(c.Botao("BtnCancelar")->text(), QStringLiteral("Cancelar"));
+    QVERIFY(c.Botao("BtnRelatorio")->isVisible() && !c.Botao("BtnRelatorio")->isEnabled());
+    // Every control lies inside the client area (the report has a window of its own).
     for (QWidget* w : j.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(QRect(0, 0, 788, 438).contains(w->geometry()), qPrintable(w->objectName()));
+        if (!w->isWindow()) QVERIFY2(QRect(0, 0, 788, 438).contains(w->geometry()), qPrintable(w->objectName()));
     QVERIFY(c.Dialogos.Chamadas.empty());
 }
 
@@ -547,8 +598,8 @@ void TTestesJanela::unificarSemFiliaisRespostaSimUsaSoAMatriz() {
     QCOMPARE(c.EdtMatriz()->text(), matriz);
     QCOMPARE(c.EdtEmpresa()->text(), QStringLiteral("MATRIZ"));
     // The message of success comes while the hourglass is still on; it is off afterwards.
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Pergunta(), Info(MsgConcluida, true), Abrir(saida), Pergunta(),
-                     Info(MsgConcluida, true));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Pergunta(), Concluida(saida), Abrir(saida), Pergunta(),
+                     Concluida(saida));
 }
 
 void TTestesJanela::unificarFiliaisDesmarcadasNaoPergunta() {
@@ -565,7 +616,7 @@ void TTestesJanela::unificarFiliaisDesmarcadasNaoPergunta() {
     const QString saida = c.Caminho(QStringLiteral("saida.txt"));
     c.Escolhe("BitBtn1", saida);
     QCOMPARE(LeBytes(saida), SaidaDoComando({matriz}, c.Caminho(QStringLiteral("comando.txt"))));
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(ruimA), Abrir(ruimB), Info(MsgConcluida, true));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(ruimA), Abrir(ruimB), Concluida(saida));
 }
 
 void TTestesJanela::matrizDigitadaUsadaComoEsta() {
@@ -581,7 +632,7 @@ void TTestesJanela::matrizDigitadaUsadaComoEsta() {
     const QByteArray gerado = LeBytes(saida);
     QVERIFY2(gerado.startsWith("|0000|006|0|||01012024|31012024|COM ESPACO|"), gerado.left(80).constData());
     QCOMPARE(gerado, SaidaDoComando({digitada}, c.Caminho(QStringLiteral("comando.txt"))));
-    CONFERE_CHAMADAS(c, Abrir(QString()), Pergunta(), Info(MsgConcluida, true));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Pergunta(), Concluida(saida));
 }
 
 void TTestesJanela::consolidacaoCompletaIgualAoComando() {
@@ -613,7 +664,7 @@ void TTestesJanela::consolidacaoCompletaIgualAoComando() {
     const QString saida = c.Caminho(QStringLiteral("consolidado.txt"));
     c.Escolhe("BitBtn1", saida);
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(arquivos[0]), Abrir(arquivos[2]), Abrir(desmarcada), Abrir(arquivos[1]),
-                     Info(MsgConcluida, true));
+                     Concluida(saida));
 
     // The branches in list order, as the command gets them.
     const QByteArray gerado = LeBytes(saida);
@@ -776,8 +827,9 @@ void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
     // An event posted before the click is handled while the run goes on, with the bar on the screen.
     bool tratadoDuranteAUnificacao = false;
     QTimer::singleShot(0, barra, [&] { tratadoDuranteAUnificacao = barra->isVisible(); });
-    c.Escolhe("BitBtn1", c.Caminho(QStringLiteral("saida.txt")));
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Info(MsgConcluida, true));
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    c.Escolhe("BitBtn1", saida);
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Concluida(saida));
     QVERIFY(tratadoDuranteAUnificacao);
     QVERIFY(visivel);
     // Two files, the passes and the writing: each step moves the bar forward, up to its end.
@@ -793,23 +845,40 @@ void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
     QVERIFY(!barra->isVisible());
 }
 
-void TTestesJanela::relatorioOferecidoAposAUnificacao() {
+void TTestesJanela::relatorioEmJanelaPropriaAposAUnificacao() {
     TCena c;
+    QVERIFY(!c.Botao("BtnRelatorio")->isEnabled());  // no report before a run
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     const QString filial = c.Grava(QStringLiteral("filial.txt"), ArquivoSped("FILIAL", "11222333000262", "F1"));
     c.Escolhe("BtnMatriz", matriz);
     c.Escolhe("BtnFilial", filial);
-    c.Escolhe("BitBtn1", c.Caminho(QStringLiteral("saida.txt")));
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Info(MsgConcluida, true));
-    QCOMPARE(c.Dialogos.Relatorios.size(), std::size_t{1});
-    const QString& relatorio = c.Dialogos.Relatorios.front();
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    c.Escolhe("BitBtn1", saida);
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Concluida(saida));
+    TJanelaRelatorio* janela = c.JanelaRelatorio();
+    QVERIFY(janela && janela->isVisible());
+    QVERIFY(janela->isWindow());
+    QVERIFY(!janela->isModal());
+    const QString relatorio = janela->Texto();
     for (const QString& trecho :
-         {QStringLiteral("Relatório da unificação"), QStringLiteral("Arquivo 1 (matriz): ") + matriz,
-          QStringLiteral("Arquivo 2 (filial): ") + filial, QStringLiteral("Empresa: FILIAL"),
-          QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 10"),
+         {QStringLiteral("Relatório da unificação"), QStringLiteral("Avisos\n  Nenhum aviso."),
+          QStringLiteral("Arquivo 1 (matriz): ") + matriz, QStringLiteral("Arquivo 2 (filial): ") + filial,
+          QStringLiteral("Empresa: FILIAL"), QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 10"),
           QStringLiteral("Arquivo gerado: ")})
         QVERIFY2(relatorio.contains(trecho), qPrintable(trecho + QStringLiteral("\n") + relatorio));
-    QVERIFY(!relatorio.contains(QStringLiteral("Avisos:")));
+    // What is shown is what is copied and saved.
+    QVERIFY(c.Controle<QTextBrowser>("ConteudoRelatorio")->toPlainText().contains(QStringLiteral("Arquivo 1 (matriz): ") + matriz));
+    // Resizable.
+    QVERIFY(janela->minimumSize() != janela->maximumSize());
+    janela->resize(900, 700);
+    QCOMPARE(janela->size(), QSize(900, 700));
+    // Closed, and shown again on request.
+    janela->close();
+    QVERIFY(!janela->isVisible());
+    QVERIFY(c.Botao("BtnRelatorio")->isEnabled());
+    c.Clica("BtnRelatorio");
+    QVERIFY(janela->isVisible());
+    QCOMPARE(janela->Texto(), relatorio);
 }
 
 void TTestesJanela::avisosDasEntradasPerguntadosAntesDeGravar() {
@@ -837,44 +906,333 @@ void TTestesJanela::avisosDasEntradasPerguntadosAntesDeGravar() {
     c.Escolhe("BitBtn1", saida);
     QVERIFY(LeBytes(saida).startsWith("|0000|006|"));
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(outra), pergunta, Abrir(saida), pergunta,
-                     Info(MsgConcluida, true));
-    QCOMPARE(c.Dialogos.Relatorios.size(), std::size_t{1});
-    QVERIFY(c.Dialogos.Relatorios.front().contains(QStringLiteral("Avisos:\n  - ") + aviso));
+                     Concluida(saida, QStringLiteral("1")));
+    QVERIFY(c.JanelaRelatorio()->isVisible());
+    QVERIFY(c.JanelaRelatorio()->Texto().contains(QStringLiteral("\nAvisos\n  ") + aviso + QStringLiteral("\n")));
 }
 
-void TTestesJanela::caixaRealMostraORelatorioESalva() {
+void TTestesJanela::relatorioMostraAvisoENaoLevadoEmDestaque() {
+    TCena c;
+    // A branch of another company (a warning) with a line of a code no pass takes.
+    std::vector<std::string> linhasFilial = ArquivoSped("OUTRA EMPRESA", "99888777000162", "X");
+    linhasFilial.insert(linhasFilial.begin() + 5, "|X999|NAO LEVADO|");
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    const QString filial = c.Grava(QStringLiteral("filial.txt"), linhasFilial);
+    const QString aviso = QStringLiteral("A filial \"%1\" tem o CNPJ 99888777000162, de raiz diferente da matriz "
+                                         "(11222333000181).").arg(filial);
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", filial);
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    c.Dialogos.Respostas.push_back(true);
+    c.Escolhe("BitBtn1", saida);
+    QVERIFY(QFile::exists(saida));
+    TJanelaRelatorio* janela = c.JanelaRelatorio();
+    QVERIFY(janela->isVisible());
+    const QString texto = janela->Texto();
+    const QString naoLevada = QStringLiteral("X999: 1 (arquivo 2: 1)");
+    // Warnings first, then what was not carried, then the files.
+    const qsizetype posAviso = texto.indexOf(aviso);
+    const qsizetype posNaoLevada = texto.indexOf(naoLevada);
+    const qsizetype posArquivos = texto.indexOf(QStringLiteral("Arquivo 1 (matriz): "));
+    QVERIFY2(posAviso > 0 && posNaoLevada > posAviso && posArquivos > posNaoLevada, qPrintable(texto));
+    const qsizetype posSecao = texto.indexOf(QStringLiteral("\nLinhas não levadas ao arquivo gerado, por registro\n"));
+    QVERIFY2(posSecao > posAviso && posSecao < posNaoLevada && texto.contains(QStringLiteral("\n  ") + naoLevada + '\n'),
+             qPrintable(texto));
+    // Each highlighted, in colours of their own.
+    QTextDocument* documento = c.Controle<QTextBrowser>("ConteudoRelatorio")->document();
+    auto fundo = [&](const QString& trecho) {
+        const QTextCursor achado = documento->find(trecho);
+        const QTextTable* tabela = achado.isNull() ? nullptr : achado.currentTable();
+        return tabela ? tabela->format().background().color() : QColor();
+    };
+    const QColor corAviso = fundo(aviso);
+    const QColor corNaoLevada = fundo(naoLevada);
+    QVERIFY(corAviso.isValid() && corNaoLevada.isValid());
+    QVERIFY(corAviso != corNaoLevada);
+    const QColor corArquivo = fundo(QStringLiteral("Empresa: OUTRA EMPRESA"));
+    QVERIFY(corArquivo != corAviso && corArquivo != corNaoLevada);
+
+    // Searching: the next occurrence selected, from the top again; a text the report lacks is said so.
+    auto* busca = c.Controle<QLineEdit>("EdtLocalizar");
+    auto* conteudo = c.Controle<QTextBrowser>("ConteudoRelatorio");
+    busca->setText(QStringLiteral("x999"));
+    QTest::keyClick(busca, Qt::Key_Return);
+    QCOMPARE(conteudo->textCursor().selectedText(), QStringLiteral("X999"));
+    const int primeira = conteudo->textCursor().selectionStart();
+    QVERIFY(janela->LocalizaProximo());
+    QCOMPARE(conteudo->textCursor().selectionStart(), primeira);  // the only one: found again from the top
+    busca->setText(QStringLiteral("texto que o relatório não tem"));
+    QVERIFY(!janela->LocalizaProximo());
+    QCOMPARE(c.Controle<QLabel>("LblLocalizar")->text(), QStringLiteral("Não encontrado."));
+
+    // Copy: the whole report.
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(c.Controle<QPushButton>("BtnCopiarRelatorio"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), texto);
+
+    // Save: as UTF-8 text, offered beside the output; a folder that does not exist gives an error box.
+    const QString destino = c.Caminho(QStringLiteral("relatório.txt"));
+    c.Dialogos.ArquivosRelatorio.push_back(destino);
+    QTest::mouseClick(c.Controle<QPushButton>("BtnSalvarRelatorio"), Qt::LeftButton);
+    QCOMPARE(LeBytes(destino), texto.toUtf8());
+    const QString semPasta = c.Caminho(QStringLiteral("nao-existe/r.txt"));
+    c.Dialogos.ArquivosRelatorio.push_back(semPasta);
+    QTest::mouseClick(c.Controle<QPushButton>("BtnSalvarRelatorio"), Qt::LeftButton);
+    c.Dialogos.ArquivosRelatorio.push_back(std::nullopt);
+    QTest::mouseClick(c.Controle<QPushButton>("BtnSalvarRelatorio"), Qt::LeftButton);
+    const auto& ch = c.Dialogos.Chamadas;
+    QVERIFY(ch.size() >= 3);
+    const TChamada sugestao{QStringLiteral("salvar"), c.Caminho(QStringLiteral("saida-relatorio.txt")), false};
+    QCOMPARE(ch[ch.size() - 4], sugestao);
+    QCOMPARE(ch[ch.size() - 3], sugestao);
+    QCOMPARE(ch[ch.size() - 2],
+             (TChamada{QStringLiteral("erro"), QStringLiteral("Não foi possível gravar o relatório em \"%1\".").arg(semPasta), false}));
+    QCOMPARE(ch.back(), sugestao);
+
+    // A picture of the report window, beside the window's own.
+    janela->resize(820, 560);
+    QVERIFY(QTest::qWaitForWindowExposed(janela));
+    const QString arquivo = QStringLiteral(VARANEX_DIR_BUILD "/relatorio-varanex.png");
+    QFile::remove(arquivo);
+    QVERIFY(janela->grab().save(arquivo, "PNG"));
+}
+
+void TTestesJanela::filiaisVariasDeUmaVezNaOrdemEscolhida() {
+    TCena c;
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    const QString a = c.GravaSped(QStringLiteral("a.txt"), "A", "A");
+    const QString b = c.GravaSped(QStringLiteral("b.txt"), "B", "B");
+    const QString d = c.GravaSped(QStringLiteral("d.txt"), "D", "D");
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", QStringList{d, a, b}.join(QLatin1Char('\n')));
+    QCOMPARE(c.Filiais(), (QStringList{d + "[x]", a + "[x]", b + "[x]"}));
+    // Again with the head office's file and one already listed among them: the others go in, each
+    // message once.
+    const QString e = c.GravaSped(QStringLiteral("e.txt"), "E", "E");
+    c.Escolhe("BtnFilial", QStringList{a, matriz, e, b}.join(QLatin1Char('\n')));
+    QCOMPARE(c.Filiais(), (QStringList{d + "[x]", a + "[x]", b + "[x]", e + "[x]"}));
+    // The dialog opens on the last file chosen in it.
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(b), Info(MsgNaMatriz), Info(MsgNasFiliais));
+}
+
+namespace {
+QMimeData* DadosDeArquivos(const QStringList& VfArquivos) {
+    auto* dados = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& a : VfArquivos) urls << QUrl::fromLocalFile(a);
+    dados->setUrls(urls);
+    return dados;
+}
+
+// Drags what is given onto the widget and drops it there, as the desktop does; whether it was taken.
+bool Arrasta(QWidget* VfAlvo, const QMimeData* VfDados) {
+    const QPoint ponto = VfAlvo->rect().center();
+    QDragEnterEvent entra(ponto, Qt::CopyAction | Qt::MoveAction, VfDados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(VfAlvo, &entra);
+    if (!entra.isAccepted()) return false;
+    QDropEvent solta(QPointF(ponto), Qt::CopyAction | Qt::MoveAction, VfDados, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(VfAlvo, &solta);
+    return solta.isAccepted();
+}
+}  // namespace
+
+void TTestesJanela::arquivosArrastadosParaAListaEParaAMatriz() {
+    TCena c;
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "EMPRESA ARRASTADA");
+    const QString a = c.GravaSped(QStringLiteral("a.txt"), "A", "A");
+    const QString b = c.GravaSped(QStringLiteral("b.txt"), "B", "B");
+    QWidget* lista = c.CheckFiliais()->viewport();
+    // One file onto the head office's field: its path and company; two files are not taken there.
+    std::unique_ptr<QMimeData> dois(DadosDeArquivos({a, b}));
+    QVERIFY(!Arrasta(c.EdtMatriz(), dois.get()));
+    QCOMPARE(c.EdtMatriz()->text(), QString());
+    std::unique_ptr<QMimeData> um(DadosDeArquivos({matriz}));
+    QVERIFY(Arrasta(c.EdtMatriz(), um.get()));
+    QCOMPARE(c.EdtMatriz()->text(), matriz);
+    QCOMPARE(c.EdtEmpresa()->text(), QStringLiteral("EMPRESA ARRASTADA"));
+    // Several onto the list, in the order dragged; the head office's file among them is left out.
+    std::unique_ptr<QMimeData> varios(DadosDeArquivos({b, matriz, a}));
+    QVERIFY(Arrasta(lista, varios.get()));
+    QCOMPARE(c.Filiais(), (QStringList{b + "[x]", a + "[x]"}));
+    // Text, or a folder, is not taken.
+    QMimeData texto;
+    texto.setText(QStringLiteral("/um/caminho.txt"));
+    QVERIFY(!Arrasta(lista, &texto));
+    std::unique_ptr<QMimeData> pasta(DadosDeArquivos({c.Pasta.path()}));
+    QVERIFY(!Arrasta(lista, pasta.get()));
+    QCOMPARE(c.CheckFiliais()->count(), 2);
+    CONFERE_CHAMADAS(c, Info(MsgNaMatriz));
+}
+
+void TTestesJanela::filiaisRemovidasEReordenadas() {
+    TCena c;
+    const QString a = c.Caminho(QStringLiteral("a.txt"));
+    const QString b = c.Caminho(QStringLiteral("b.txt"));
+    const QString d = c.Caminho(QStringLiteral("d.txt"));
+    const QString e = c.Caminho(QStringLiteral("e.txt"));
+    c.Escolhe("BtnFilial", QStringList{a, b, d, e}.join(QLatin1Char('\n')));
+    c.CheckFiliais()->item(1)->setCheckState(Qt::Unchecked);
+    // Up and down move the current entry with its check mark; nothing moves past the ends.
+    c.CheckFiliais()->setCurrentRow(1);
+    c.Clica("BtnSubir");
+    QCOMPARE(c.Filiais(), (QStringList{b + "[ ]", a + "[x]", d + "[x]", e + "[x]"}));
+    c.Clica("BtnSubir");
+    QCOMPARE(c.CheckFiliais()->currentRow(), 0);
+    c.Clica("BtnDescer");
+    c.Clica("BtnDescer");
+    QCOMPARE(c.Filiais(), (QStringList{a + "[x]", d + "[x]", b + "[ ]", e + "[x]"}));
+    QCOMPARE(c.CheckFiliais()->currentRow(), 2);
+    // Remove takes the selected entries; the Delete key on the list does the same.
+    c.CheckFiliais()->clearSelection();
+    c.CheckFiliais()->item(0)->setSelected(true);
+    c.CheckFiliais()->item(3)->setSelected(true);
+    c.Clica("BtnRemover");
+    QCOMPARE(c.Filiais(), (QStringList{d + "[x]", b + "[ ]"}));
+    c.CheckFiliais()->clearSelection();
+    c.CheckFiliais()->item(1)->setSelected(true);
+    QTest::keyClick(c.CheckFiliais(), Qt::Key_Delete);
+    QCOMPARE(c.Filiais(), QStringList{d + "[x]"});
+    // A removed file may be added again.
+    c.Escolhe("BtnFilial", b);
+    QCOMPARE(c.Filiais(), (QStringList{d + "[x]", b + "[x]"}));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(e));
+}
+
+namespace {
+// A large input made by the generator, so that the run has many lines to go through.
+QStringList EntradaGrande(const QString& VfPasta) {
+    QStringList r;
+    for (const std::string& a : bench::GeraConjunto(20261213, 3, 3000000, QFile::encodeName(VfPasta).toStdString()))
+        r << QFile::decodeName(a.c_str());
+    return r;
+}
+}  // namespace
+
+void TTestesJanela::cancelarNoMeioDaUnificacao() {
+    TCena c;
+    QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
+    const QStringList entradas = EntradaGrande(c.Caminho(QStringLiteral("entrada")));
+    const QString saida = c.Grava(QStringLiteral("consolidado.txt"), {"CONTEUDO ANTERIOR"});
+    const QByteArray anterior = LeBytes(saida);
+    c.Escolhe("BtnMatriz", entradas[0]);
+    c.Escolhe("BtnFilial", entradas.mid(1).join(QLatin1Char('\n')));
+    const QStringList antes = c.ArquivosDaPasta();
+    auto* barra = c.Controle<QProgressBar>("BarraProgresso");
+    QPushButton* cancelar = c.Botao("BtnCancelar");
+    QVERIFY(!cancelar->isVisible());
+    QStringList etapas;
+    bool estadoDeExecucao = true;
+    QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int) {
+        etapas << barra->format();
+        // While it runs: progress and Cancel shown, the inputs and the buttons that start things disabled.
+        estadoDeExecucao = estadoDeExecucao && barra->isVisible() && cancelar->isVisible() && cancelar->isEnabled() &&
+                           !c.Botao("BitBtn1")->isEnabled() && !c.Botao("BtnLimpar")->isEnabled() &&
+                           !c.Controle<QGroupBox>("GroupBox2")->isEnabled() && AmpulhetaLigada();
+        if (!barra->format().endsWith(QStringLiteral("Bloco C"))) return;
+        const QString arquivo = QStringLiteral(VARANEX_DIR_BUILD "/janela-varanex-unificando.png");
+        QFile::remove(arquivo);
+        QVERIFY(c.Janela->grab().save(arquivo, "PNG"));
+        // The click goes through the window's event queue, as a person's does, while the run goes on.
+        const QPointF centro = QPointF(cancelar->rect().center());
+        const QPointF global = QPointF(cancelar->mapToGlobal(cancelar->rect().center()));
+        QCoreApplication::postEvent(cancelar, new QMouseEvent(QEvent::MouseButtonPress, centro, global, Qt::LeftButton,
+                                                              Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(cancelar, new QMouseEvent(QEvent::MouseButtonRelease, centro, global, Qt::LeftButton,
+                                                              Qt::NoButton, Qt::NoModifier));
+    });
+    c.Escolhe("BitBtn1", saida);
+    // Stopped before its end: nothing written, the target as it was, no temporary file left.
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(entradas[0]), Abrir(entradas.last()), Info(MsgCancelada));
+    QVERIFY(estadoDeExecucao);
+    QVERIFY2(etapas.contains(QStringLiteral("%p% - Bloco C")), qPrintable(etapas.join(QLatin1Char('|'))));
+    QVERIFY2(!etapas.contains(QStringLiteral("%p% - Gravação")), qPrintable(etapas.join(QLatin1Char('|'))));
+    QCOMPARE(LeBytes(saida), anterior);
+    QCOMPARE(c.ArquivosDaPasta(), antes);
+    QVERIFY(!AmpulhetaLigada());
+    QVERIFY(!barra->isVisible());
+    QVERIFY(!cancelar->isVisible());
+    QVERIFY(c.Botao("BitBtn1")->isEnabled());
+    QVERIFY(!c.JanelaRelatorio()->isVisible());
+    QVERIFY(!c.Botao("BtnRelatorio")->isEnabled());
+}
+
+void TTestesJanela::fecharDuranteAUnificacaoCancelaEFecha() {
+    TCena c;
+    QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
+    const QStringList entradas = EntradaGrande(c.Caminho(QStringLiteral("entrada")));
+    c.Escolhe("BtnMatriz", entradas[0]);
+    c.Escolhe("BtnFilial", entradas.mid(1).join(QLatin1Char('\n')));
+    const QString saida = c.Caminho(QStringLiteral("consolidado.txt"));
+    auto* barra = c.Controle<QProgressBar>("BarraProgresso");
+    bool fechadaDuranteAUnificacao = true;
+    QObject::connect(barra, &QProgressBar::valueChanged, barra, [&](int) {
+        if (!barra->format().endsWith(QStringLiteral("Bloco A"))) return;
+        c.Janela->close();
+        fechadaDuranteAUnificacao = c.Janela->isVisible();  // still there until the run has stopped
+    });
+    c.Escolhe("BitBtn1", saida);
+    QVERIFY(fechadaDuranteAUnificacao);
+    QVERIFY(!c.Janela->isVisible());
+    QVERIFY(!QFile::exists(saida));
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(entradas[0]), Abrir(entradas.last()));
+}
+
+void TTestesJanela::dialogosPadraoDoQtEmPortugues() {
+    // The toolkit's own texts, as its boxes and dialogs show them.
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("Varanex SPED"), MsgPergunta,
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(caixa.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Sim"));
+    QCOMPARE(caixa.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
+    QCOMPARE(caixa.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    caixa.setDetailedText(QStringLiteral("detalhes"));
+    QStringList textos;
+    for (QAbstractButton* b : caixa.findChildren<QAbstractButton*>()) textos << b->text();
+    QVERIFY2(textos.contains(QStringLiteral("Mostrar detalhes...")), qPrintable(textos.join(QLatin1Char('|'))));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"), false);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:") == QStringLiteral("File &name:"), false);
+}
+
+void TTestesJanela::dialogoDasFiliaisVariosArquivosComFiltro() {
     TDialogosQt dialogos;
     QWidget dono;
     dono.show();
-    const QString relatorio = QStringLiteral("Relatório da unificação\n\nArquivo 1 (matriz): são-joão.txt\n");
-    bool visto = false;
-    QString texto;
-    QString detalhes;
-    bool temSalvar = false;
-    AoAbrir<QMessageBox>(visto, [&](QMessageBox* m) {
-        texto = m->text();
-        detalhes = m->detailedText();
-        auto* salvar = m->findChild<QPushButton*>(QStringLiteral("BtnSalvarRelatorio"));
-        temSalvar = salvar && salvar->text() == QStringLiteral("Salvar relatório...");
-        m->button(QMessageBox::Ok)->click();
-    });
-    dialogos.InformaComRelatorio(&dono, MsgConcluida, relatorio);
-    QVERIFY(visto);
-    QCOMPARE(texto, MsgConcluida);
-    QCOMPARE(detalhes, relatorio);
-    QVERIFY(temSalvar);
-    // What the save button writes: the report as UTF-8 text.
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("relatório.txt"));
-    QVERIFY(GravaRelatorio(arquivo, relatorio));
-    QCOMPARE(LeBytes(arquivo), relatorio.toUtf8());
-    QVERIFY(!GravaRelatorio(pasta.filePath(QStringLiteral("nao-existe/r.txt")), relatorio));
+    for (const char* nome : {"a.txt", "b.TXT", "c.dat"}) GravaLinhas(pasta.filePath(QString::fromLatin1(nome)), {"|0000|"});
+    bool visto = false;
+    QStringList filtros;
+    QString filtroInicial;
+    QFileDialog::FileMode modo = QFileDialog::AnyFile;
+    QString pastaVista;
+    AoAbrir<QFileDialog>(visto, [&](QFileDialog* d) {
+        filtros = d->nameFilters();
+        filtroInicial = d->selectedNameFilter();
+        modo = d->fileMode();
+        pastaVista = d->directory().absolutePath();
+        d->selectFile(QStringLiteral("\"b.TXT\" \"a.txt\""));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const QStringList escolhidos = dialogos.EscolheArquivos(&dono, pasta.filePath(QStringLiteral("a.txt")));
+    QVERIFY(visto);
+    QCOMPARE(filtros, (QStringList{QStringLiteral("Arquivos SPED (*.txt *.TXT)"), QStringLiteral("Todos os arquivos (*)")}));
+    QCOMPARE(filtroInicial, filtros.front());
+    QCOMPARE(modo, QFileDialog::ExistingFiles);
+    QCOMPARE(pastaVista, QDir(pasta.path()).absolutePath());
+    QStringList nomes;
+    for (const QString& e : escolhidos) nomes << QFileInfo(e).fileName();
+    QCOMPARE(nomes, (QStringList{QStringLiteral("b.TXT"), QStringLiteral("a.txt")}));
+
+    visto = false;
+    AoAbrir<QFileDialog>(visto, [](QFileDialog* d) { d->reject(); });
+    QVERIFY(dialogos.EscolheArquivos(&dono, QString()).isEmpty());
+    QVERIFY(visto);
 }
 
 int main(int argc, char** argv) {
     // Runs without a display unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
+    // As the program does.
+    InstalaTraducoesQt();
     TTestesJanela testes;
     return QTest::qExec(&testes, argc, argv);
 }
