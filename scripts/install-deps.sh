@@ -7,9 +7,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   qt6-base-dev libgl-dev
+  qt6-translations-l10n
   clang libclang-rt-dev
 )
-[ "${VARANEX_SEM_GUI:-0}" = 1 ] && PACKAGES=("${PACKAGES[@]/qt6-base-dev}")
+# qt6-translations-l10n: Qt's own texts in Portuguese, for the window's standard dialogs and buttons.
+if [ "${VARANEX_SEM_GUI:-0}" = 1 ]; then
+  PACKAGES=("${PACKAGES[@]/qt6-base-dev}")
+  PACKAGES=("${PACKAGES[@]/qt6-translations-l10n}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -19,6 +19,13 @@ TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMat
     // A request of its own for each run: a Cancel of an earlier run is not carried over.
     MCancelamento = std::make_unique<TCancelamento>();
     MEmAndamento = true;
+    struct TFim {
+        TUnificacaoEmSegundoPlano& Dono;
+        ~TFim() {
+            Dono.MEmAndamento = false;
+            Dono.MCancelamento.reset();
+        }
+    } fim{*this};
 
     auto relatorio = std::make_shared<TRelatorioUnificacao>();
     TResultadoUnificacao resultado;
@@ -65,8 +72,6 @@ TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMat
     });
     while (!terminou) laco.exec();
     trabalho.join();
-    MEmAndamento = false;
-    MCancelamento.reset();
     resultado.Relatorio = std::move(relatorio);
     return resultado;
 }
