@@ -322,6 +322,8 @@ void TFrmVaranexSPED::MontaControles() {
     Label6 = NovoRotuloNegrito(this, "Label6", QStringLiteral("<- 3º Passo: Unifique o Arquivo"),
                                QRect(470, 397, 310, 30));
 
+    // Between the second step's label and the progress bar, (470, 308)-(780, 344) is kept free for an
+    // option of the run.
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
     BarraProgresso->setGeometry(470, 350, 220, 24);
