@@ -1225,6 +1225,20 @@ void TTestesJanela::dialogoDasFiliaisVariosArquivosComFiltro() {
     AoAbrir<QFileDialog>(visto, [](QFileDialog* d) { d->reject(); });
     QVERIFY(dialogos.EscolheArquivos(&dono, QString()).isEmpty());
     QVERIFY(visto);
+
+    // The report's save dialog: a save dialog on the suggested file.
+    visto = false;
+    QFileDialog::AcceptMode modoSalvar = QFileDialog::AcceptOpen;
+    AoAbrir<QFileDialog>(visto, [&](QFileDialog* d) {
+        modoSalvar = d->acceptMode();
+        static_cast<QDialog*>(d)->accept();
+    });
+    const std::optional<QString> relatorio =
+        dialogos.EscolheArquivoRelatorio(&dono, pasta.filePath(QStringLiteral("saida-relatorio.txt")));
+    QVERIFY(visto);
+    QCOMPARE(modoSalvar, QFileDialog::AcceptSave);
+    QVERIFY(relatorio.has_value());
+    QCOMPARE(QFileInfo(*relatorio).fileName(), QStringLiteral("saida-relatorio.txt"));
 }
 
 int main(int argc, char** argv) {
