@@ -2,8 +2,9 @@
 // writing. Nothing is left behind and an existing output stays as it was.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ std::set<std::string> ArquivosDa(const std::filesystem::path& pasta) {
 struct TCasoParada {
     const char* Etapa;
 };
+void PrintTo(const TCasoParada& VfCaso, std::ostream* VfSaida) { *VfSaida << VfCaso.Etapa; }
+
+// A test name from letters and digits only.
+std::string NomeDeTeste(std::string_view VfTexto) {
+    std::string nome;
+    for (const char c : VfTexto)
+        if (std::isalnum(static_cast<unsigned char>(c))) nome += c;
+    return nome;
+}
 
 class CancelamentoDaUnificacao : public ::testing::TestWithParam<TCasoParada> {};
 
@@ -67,7 +77,8 @@ TEST_P(CancelamentoDaUnificacao, StopsAtTheNextCheckWritesNothingAndKeepsTheTarg
 
 INSTANTIATE_TEST_SUITE_P(Etapas, CancelamentoDaUnificacao,
                          ::testing::Values(TCasoParada{"matriz.txt"}, TCasoParada{"filial-01.txt"},
-                                           TCasoParada{"Bloco C"}, TCasoParada{"Bloco M"}, TCasoParada{"Bloco 0"}));
+                                           TCasoParada{"Bloco C"}, TCasoParada{"Bloco M"}, TCasoParada{"Bloco 0"}),
+                         [](const auto& VfInfo) { return NomeDeTeste(VfInfo.param.Etapa); });
 
 TEST(CancelamentoNaoPedido, WithoutARequestTheRunEndsAsAlways) {
     TPastaTemporaria p;
@@ -86,6 +97,9 @@ struct TCasoEscrita {
     std::size_t BytesAntes;   // written before the request
     std::size_t BytesDepois;  // offered after it
 };
+void PrintTo(const TCasoEscrita& VfCaso, std::ostream* VfSaida) {
+    *VfSaida << VfCaso.BytesAntes << " bytes antes, " << VfCaso.BytesDepois << " depois";
+}
 
 class CancelamentoDaGravacao : public ::testing::TestWithParam<TCasoEscrita> {};
 
@@ -117,6 +131,10 @@ TEST_P(CancelamentoDaGravacao, RemovesTheTemporaryFileAndKeepsTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Momentos, CancelamentoDaGravacao,
                          ::testing::Values(TCasoEscrita{0, 4u << 20}, TCasoEscrita{3u << 20, 3u << 20},
-                                           TCasoEscrita{3u << 20, 0}, TCasoEscrita{100, 0}));
+                                           TCasoEscrita{3u << 20, 0}, TCasoEscrita{100, 0}),
+                         [](const auto& VfInfo) {
+                             return "Antes" + std::to_string(VfInfo.param.BytesAntes) + "Depois" +
+                                    std::to_string(VfInfo.param.BytesDepois);
+                         });
 
 }  // namespace
