@@ -35,6 +35,8 @@
 #include "app/gui/uFrmVaranex.h"
 #include "app/gui/uJanelaRelatorio.h"
 #include "bench/gerador.h"
+#include "consolidation/uConsolidacao.h"
+#include "util/configuracao_regional.h"
 
 namespace {
 
@@ -127,6 +129,7 @@ TChamada Abrir(const QString& ultimo) { return {QStringLiteral("abrir"), ultimo,
 TChamada Info(const QString& m, bool ampulheta = false) { return {QStringLiteral("info"), m, ampulheta}; }
 TChamada Pergunta() { return {QStringLiteral("pergunta"), MsgPergunta, false}; }
 QByteArray LeBytes(const QString& caminho);
+std::string CaminhoDoSistema(const QString& caminho) { return QFile::encodeName(caminho).toStdString(); }
 // The message of success: where the file went, its lines (as the file has them now) and the warnings.
 TChamada Concluida(const QString& saida, const QString& avisos = QStringLiteral("nenhum")) {
     const qlonglong linhas = LeBytes(saida).count("\r\n");
@@ -269,6 +272,7 @@ private slots:
     void fecharDuranteAUnificacaoCancelaEFecha();
     void dialogosPadraoDoQtEmPortugues();
     void dialogoDasFiliaisVariosArquivosComFiltro();
+    void unificacaoUsaAConfiguracaoRegionalDaJanela();
 };
 
 void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
@@ -1239,6 +1243,36 @@ void TTestesJanela::dialogoDasFiliaisVariosArquivosComFiltro() {
     QCOMPARE(modoSalvar, QFileDialog::AcceptSave);
     QVERIFY(relatorio.has_value());
     QCOMPARE(QFileInfo(*relatorio).fileName(), QStringLiteral("saida-relatorio.txt"));
+}
+
+void TTestesJanela::unificacaoUsaAConfiguracaoRegionalDaJanela() {
+    TCena c;
+    // A head office with amounts, which the regional settings read and write.
+    std::vector<std::string> linhas = ArquivoSped("MATRIZ", "11222333000181", "");
+    linhas.insert(linhas.begin() + 6,
+                  {"|A001|0|", "|A010|11222333000181|",
+                   "|A100|1|0|PART01|00|A|1|123|CHAVE01|05012024|06012024|1.000,00|0|10,00|990,00|6,44|990,00|29,70|"
+                   "1,00|2,00|50,00|",
+                   "|A990|4|"});
+    const QString matriz = c.Grava(QStringLiteral("matriz.txt"), linhas);
+    const std::string entrada = CaminhoDoSistema(matriz);
+    // The same file under the Brazilian settings, for comparison.
+    const QString brasileira = c.Caminho(QStringLiteral("brasileira.txt"));
+    UnificaParaArquivo(entrada, {entrada}, CaminhoDoSistema(brasileira));
+    // Other settings on the window's thread: the run on its own thread reads and writes by them.
+    TConfiguracaoRegional outra;
+    outra.SeparadorDecimal = '.';
+    outra.SeparadorMilhar = ',';
+    TConfiguracaoRegionalTemporaria temporaria(outra);
+    const QString esperada = c.Caminho(QStringLiteral("esperada.txt"));
+    UnificaParaArquivo(entrada, {entrada}, CaminhoDoSistema(esperada));
+    c.Escolhe("BtnMatriz", matriz);
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    c.Dialogos.Respostas.push_back(true);
+    c.Escolhe("BitBtn1", saida);
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Pergunta(), Concluida(saida));
+    QCOMPARE(LeBytes(saida), LeBytes(esperada));
+    QVERIFY(LeBytes(saida) != LeBytes(brasileira));
 }
 
 int main(int argc, char** argv) {
