@@ -2,20 +2,6 @@
 #include "efd/efd_bloco_A.h"
 
 namespace {
-// For the report: an item of situation 03 is written without base and rate, and with a zero amount.
-void ContaValoresDaCstPorUnidade(TClassUnificaArquivo& u, const TEFD_Registro_A170& r, const TItensLinha& itens) {
-    constexpr std::int64_t CstPorUnidade = 3;
-    auto conta = [&](std::int64_t cst, int base, int aliquota, int valor) {
-        if (cst != CstPorUnidade) return;
-        auto informado = [&](int n) { return itens.Existe(n) && !itens[n].empty(); };
-        for (int n : {base, aliquota})
-            if (informado(n)) u.ContaValorOmitido(std::string("A170 ") + r.DefCampo(n).Nome);
-        if (informado(valor) && r.Decimal(valor) != 0) u.ContaValorOmitido(std::string("A170 ") + r.DefCampo(valor).Nome);
-    };
-    conta(r.Cst_Pis(), 10, 11, 12);
-    conta(r.Cst_Cofins(), 14, 15, 16);
-}
-
 void LeA010(TClassUnificaArquivo& u, const TItensLinha& itens) {
     auto r = u.Novo<TEFD_Registro_A010>();
     r->LeCampos(itens);
@@ -33,7 +19,6 @@ void LeA170(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePai(u.MRegA100, "A170", "A100");
     auto r = u.Novo<TEFD_Registro_A170>();
     r->LeCampos(itens);
-    ContaValoresDaCstPorUnidade(u, *r, itens);
     u.MRegA170 = u.Anexa(u.MRegA100, std::move(r));
 }
 
