@@ -63,9 +63,7 @@ TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLei
 }
 
 void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= 10; ++n) EscreveCampo(b, n);
-    b.AddString("", 4);  // COD_LST is never informed
-    EscreveCampo(b, 12);
+    for (int n = 2; n <= 12; ++n) EscreveCampo(b, n);
     if (MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10) b.AddString(CEST(), 7);
 }
 

@@ -17,7 +17,7 @@ public:
     static constexpr TDefCampo Campos[] = {
         CampoString("COD_PART", 60),
         CampoString("NOME", 100),
-        CampoInteiro("COD_PAIS", TEscrita::Inteiro, 5),
+        CampoString("COD_PAIS", 5),  // a code of five digits: its leading zeros are part of it
         CampoStringFixo("CNPJ", 14),
         CampoStringFixo("CPF", 11),
         CampoString("IE", 14),
@@ -35,7 +35,7 @@ public:
 
     EFD_TEXTO(CodPart, "COD_PART")
     EFD_TEXTO(Nome, "NOME")
-    EFD_INTEIRO(CodPais, "COD_PAIS")
+    EFD_TEXTO(CodPais, "COD_PAIS")
     EFD_TEXTO(Cnpj, "CNPJ")
     EFD_TEXTO(Cpf, "CPF")
     EFD_TEXTO(Ie, "IE")
@@ -76,8 +76,8 @@ public:
         CampoInteiro("TIPO_ITEM", TEscrita::InteiroFixo, 2),
         CampoString("COD_NCM", 8),
         CampoString("EX_IPI", 3),
-        CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, OpcaoCampo::VazioZero),
-        CampoInteiro("COD_LST", TEscrita::Vazio, 4, OpcaoCampo::NaoLido),
+        CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, OpcaoCampo::VazioSemValor),  // optional: no genre is no genre
+        CampoString("COD_LST", SemLimite),  // as the input has it, whatever its width
         CampoDecimal("ALIQ_ICMS", 6, 2),
         CampoString("CEST", 7, OpcaoCampo::NaoLido),
     };
@@ -98,7 +98,7 @@ public:
     EFD_TEXTO(CodNcm, "COD_NCM")
     EFD_TEXTO(ExIpi, "EX_IPI")
     EFD_INTEIRO(CodGen, "COD_GEN")
-    EFD_INTEIRO(CodLst, "COD_LST")
+    EFD_TEXTO(CodLst, "COD_LST")
     EFD_DECIMAL(AliqIcms, "ALIQ_ICMS")
     EFD_TEXTO(CEST, "CEST")
 

@@ -1,5 +1,7 @@
 #include "efd/efd_bloco_1.h"
 
+using namespace OpcaoCampo;
+
 namespace {
 const TTEfd_RegistrosArray Filhos1001 = {rgEFD1100, rgEFD1010, rgEFD1010PisCofins, rgEFD1011PisCofins, rgEFD1020PisCofins, rgEFD1050, rgEFD1200, rgEFD1250, rgEFD1300, rgEFD1350, rgEFD1400, rgEFD1500, rgEFD1600, rgEFD1601, rgEFD1700, rgEFD1800, rgEFD1900, rgEFD1960, rgEFD1970, rgEFD1980};
 const TDescritorRegistro Descritor1001{rgEFD1001, TEFD_Registro_1001::Campos, &Filhos1001};
@@ -41,8 +43,10 @@ TEFD_Registro_1900PisCofins::TEFD_Registro_1900PisCofins() : TEFD_RegistroBase(D
 void TEFD_Registro_1900PisCofins::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (DefCampo(n).Tipo == TTipoValor::Inteiro) SetInteiro(n, InteiroOuZero(VFItens[n]));
-        else LeCampo(VFItens, n);
+        const TDefCampo& d = DefCampo(n);
+        if (d.Tipo != TTipoValor::Inteiro) LeCampo(VFItens, n);
+        else if (VFItens[n].empty() && (d.Opcoes & VazioSemValor)) SetSemValor(n);
+        else SetInteiro(n, InteiroOuZero(VFItens[n]));
     }
 }
 

@@ -143,19 +143,19 @@ public:
 };
 
 // Consolidation of the documents issued in the period. Its integer fields read as 0 when the item is
-// not an integer (an empty item included).
+// not an integer; an empty situation or CST is no value, an empty quantity or CFOP is 0.
 class TEFD_Registro_1900PisCofins : public TEFD_RegistroBase {
 public:
     static constexpr TDefCampo Campos[] = {
         CampoString("Cnpj", 14),
         CampoString("Cod_Mod", 2),
         CampoString("SER", 4),
-        CampoInteiro("Sub_Ser", TEscrita::Inteiro, 20),
-        CampoInteiro("Cod_Sit", TEscrita::InteiroFixo, 2),
+        CampoString("Sub_Ser", 20),  // a code: its leading zeros are part of it
+        CampoInteiro("Cod_Sit", TEscrita::InteiroFixo, 2, OpcaoCampo::VazioSemValor),
         CampoDecimal("Vl_Tot_Rec", 0, 2),
         CampoInteiro("Quant_Doc", TEscrita::Inteiro, 0),
-        CampoInteiro("Cst_Pis", TEscrita::InteiroFixo, 2),
-        CampoInteiro("Cst_Cofins", TEscrita::InteiroFixo, 2),
+        CampoInteiro("Cst_Pis", TEscrita::InteiroFixo, 2, OpcaoCampo::VazioSemValor),
+        CampoInteiro("Cst_Cofins", TEscrita::InteiroFixo, 2, OpcaoCampo::VazioSemValor),
         CampoInteiro("Cfop", TEscrita::Inteiro, 4),
         CampoString("Inf_Compl", SemLimite),  // free text, no length limit in the layout
         CampoString("Cod_Cta", 255),
@@ -167,7 +167,7 @@ public:
     EFD_TEXTO(Cnpj, "Cnpj")
     EFD_TEXTO(Cod_Mod, "Cod_Mod")
     EFD_TEXTO(SER, "SER")
-    EFD_INTEIRO(Sub_Ser, "Sub_Ser")
+    EFD_TEXTO(Sub_Ser, "Sub_Ser")
     EFD_INTEIRO(Cod_Sit, "Cod_Sit")
     EFD_DECIMAL(Vl_Tot_Rec, "Vl_Tot_Rec")
     EFD_INTEIRO(Quant_Doc, "Quant_Doc")

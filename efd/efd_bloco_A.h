@@ -19,7 +19,7 @@ public:
     EFD_TEXTO(Cnpj, "Cnpj")
 };
 
-// Service invoice; a cancelled one (COD_SIT 2) keeps only its identification.
+// Service invoice; a cancelled one (COD_SIT 2) keeps what it informs, and its empty amounts stay empty.
 class TEFD_Registro_A100 : public TEFD_RegistroBase {
 public:
     static constexpr TDefCampo Campos[] = {
@@ -70,7 +70,7 @@ public:
     EFD_DECIMAL(Vl_Iss, "VL_ISS")
 };
 
-// Item of a service invoice. Situation 3 (CST_PIS or CST_COFINS) writes no base and rate and a zero amount.
+// Item of a service invoice.
 class TEFD_Registro_A170 : public TEFD_RegistroBase {
 public:
     static constexpr TDefCampo Campos[] = {
@@ -94,7 +94,6 @@ public:
     };
 
     TEFD_Registro_A170();
-    void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 
     EFD_INTEIRO(Num_Item, "NUM_ITEM")

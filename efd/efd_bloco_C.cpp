@@ -70,8 +70,9 @@ void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     const std::int64_t codSit = TextoParaInteiro(VFItens[6]);  // the item just read, without cutting its line again
     MComplementarLido = codSit == 6 || codSit == 7;
     if (SituacaoSemValores(codSit)) {
-        // Cancelled, denied or unused: no participant, dates or amounts.
-        CamposIgnorados({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+        // Cancelled, denied or unused: such a line may end after CHV_NFE.
+        LeCamposSemValores(VFItens, 4, 4);
+        LeCamposSemValores(VFItens, 10, UltimoCampo());
         return;
     }
     LeCampo(VFItens, 4);

@@ -32,7 +32,8 @@ public:
     EFD_TEXTO(Ind_Escri, "Ind_Escri")
 };
 
-// Goods invoice. A cancelled, denied or unused document (COD_SIT 2 to 5) keeps only its identification.
+// Goods invoice. A cancelled, denied or unused document (COD_SIT 2 to 5) keeps what it informs, and its empty
+// amounts stay empty.
 class TEFD_Registro_C100 : public TEFD_RegistroBase {
 public:
     static constexpr TDefCampo Campos[] = {
@@ -159,7 +160,7 @@ public:
 };
 
 // Invoice item. The quantity is written by the situation of the parent invoice and the PIS and COFINS
-// rates by their situation codes; the quantity bases and rates in amount are kept but written empty.
+// rates by their situation codes; the quantity bases and rates per quantity as the input has them.
 class TEFD_Registro_C170 : public TEFD_RegistroBase {
 public:
     static constexpr TDefCampo Campos[] = {
@@ -189,14 +190,14 @@ public:
         CampoStringFixo("CST_PIS", 2),
         CampoDecimal("VL_BC_PIS", 0, 2),
         CampoDecimal("ALIQ_PIS", 0, 4),
-        CampoDecimalVazio("QUANT_BC_PIS"),
-        CampoDecimalVazio("ALIQ_PIS_VL"),
+        CampoDecimal("QUANT_BC_PIS", 0, 3, OpcaoCampo::VazioSemValor),
+        CampoDecimal("ALIQ_PIS_VL", 0, 4, OpcaoCampo::VazioSemValor),
         CampoDecimal("VL_PIS", 0, 2),
         CampoString("CST_COFINS", 2),
         CampoDecimal("VL_BC_COFINS", 0, 2),
         CampoDecimal("ALIQ_COFINS", 0, 4),
-        CampoDecimalVazio("QUANT_BC_COFINS"),
-        CampoDecimalVazio("ALIQ_COFINS_VL"),
+        CampoDecimal("QUANT_BC_COFINS", 0, 3, OpcaoCampo::VazioSemValor),
+        CampoDecimal("ALIQ_COFINS_VL", 0, 4, OpcaoCampo::VazioSemValor),
         CampoDecimal("VL_COFINS", 0, 2),
         CampoString("COD_CTA", 255),
         // Last name of the list; this layout has no such field.
@@ -302,14 +303,14 @@ public:
         CampoStringFixo("CST_PIS", 2),
         CampoDecimal("VL_BC_PIS", 0, 2, OpcaoCampo::DecimalOuZero),
         CampoDecimal("ALIQ_PIS", 8, 4, OpcaoCampo::DecimalOuZero),
-        CampoDecimalVazio("QUANT_BC_PIS", OpcaoCampo::NaoLido),
-        CampoDecimalVazio("ALIQ_PIS_QUANT", OpcaoCampo::NaoLido),
+        CampoDecimal("QUANT_BC_PIS", 0, 3, OpcaoCampo::VazioSemValor),
+        CampoDecimal("ALIQ_PIS_QUANT", 0, 4, OpcaoCampo::VazioSemValor),
         CampoDecimal("VL_PIS", 0, 2, OpcaoCampo::DecimalOuZero),
         CampoStringFixo("CST_COFINS", 2),
         CampoDecimal("VL_BC_COFINS", 0, 2, OpcaoCampo::DecimalOuZero),
         CampoDecimal("ALIQ_COFINS", 8, 4, OpcaoCampo::DecimalOuZero),
-        CampoDecimalVazio("QUANT_BC_COFINS", OpcaoCampo::NaoLido),
-        CampoDecimalVazio("ALIQ_COFINS_QUANT", OpcaoCampo::NaoLido),
+        CampoDecimal("QUANT_BC_COFINS", 0, 3, OpcaoCampo::VazioSemValor),
+        CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, OpcaoCampo::VazioSemValor),
         CampoDecimal("VL_COFINS", 0, 2, OpcaoCampo::DecimalOuZero),
         CampoString("COD_CTA", 255),
         CampoString("INFO_COMPL", SemLimite),

@@ -28,13 +28,6 @@ const TDescritorRegistro DescritorC505{rgEFDC505, TEFD_Registro_C505::Campos, &N
 TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout)
     : TEFD_RegistroBase(DescritorC500), MTipoArquivo(TipoArquivo) {
     SetVersaoLeiaute(pVersaoLayout);
-    SetSub("0");
-}
-
-void TEFD_Registro_C500::LeCampos(const TItensLinha& VFItens) {
-    TEFD_RegistroBase::LeCampos(VFItens);
-    // The PisCofins layout has no series subdivision of its own: always "0".
-    SetSub("0");
 }
 
 void TEFD_Registro_C500::GeraCampos(TEFD_LineBuilder& b) {

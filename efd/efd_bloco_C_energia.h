@@ -13,20 +13,19 @@ public:
         CampoStringFixo("COD_MOD", 2),
         CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
         CampoString("SER", 4),
-        CampoString("SUB", 3, OpcaoCampo::NaoLido),
+        CampoString("SUB", SemLimite),  // as the input has it, whatever its width
         CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
         CampoData("DT_DOC"),
         CampoData("DT_E_S", OpcaoCampo::VazioSemValor),
         CampoDecimal("VL_DOC", 0, 2),
         CampoDecimal("VL_ICMS", 0, 2),
-        CampoString("COD_INF", 6, OpcaoCampo::NaoLido),
+        CampoString("COD_INF", SemLimite),  // as the input has it, whatever its width
         CampoDecimal("VL_PIS", 0, 2),
         CampoDecimal("VL_COFINS", 0, 2),
         CampoString("CHV_DOCe", 44, OpcaoCampo::ItemOpcional),
     };
 
     TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout);
-    void LeCampos(const TItensLinha& VFItens) override;
     void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 

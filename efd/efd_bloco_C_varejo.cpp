@@ -33,6 +33,13 @@ T* PrimeiroFilhoIgual(const TEFD_RegistroBase& pai, TEFD_TipoRegistro tipo, F&& 
             if (r->Reg() == tipo && igual(*static_cast<T*>(r))) return static_cast<T*>(r);
     return nullptr;
 }
+
+// The key holds the item and its rate per unit, so the quantities of a merge are of one unit: summed
+// when a line informs one, and left without value when no line does.
+void SomaQuantidade(TEFD_RegistroBase& existente, const TEFD_RegistroBase& novo, int campo) {
+    if (!novo.TemValor(campo)) return;
+    existente.SetDecimal(campo, (existente.TemValor(campo) ? existente.Decimal(campo) : 0) + novo.Decimal(campo));
+}
 }  // namespace
 
 TEFD_Registro_C380::TEFD_Registro_C380() : TEFD_RegistroBase(DescritorC380) {}
@@ -46,8 +53,7 @@ TEFD_Registro_C490PisCofins::TEFD_Registro_C490PisCofins() : TEFD_RegistroBase(D
 TEFD_Registro_C491::TEFD_Registro_C491() : TEFD_RegistroBase(DescritorC491) {}
 TEFD_Registro_C495::TEFD_Registro_C495() : TEFD_RegistroBase(DescritorC495) {}
 
-// Key: situation, rates, account and item (texts compared exactly, rates as held). The quantities are
-// not summed.
+// Key: situation, rates, account and item (texts compared exactly, rates as held).
 bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
     if (!VFRegistro) return false;
     if (VFRegistro->Reg() == rgEFDC481) {
@@ -58,6 +64,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        SomaQuantidade(*e, n, 6);
         e->SetVlPis(e->VlPis() + n.VlPis());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -70,6 +77,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        SomaQuantidade(*e, n, 6);
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -88,6 +96,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        SomaQuantidade(*e, n, 8);
         e->SetVlPis(e->VlPis() + n.VlPis());
         return true;
     }
@@ -100,6 +109,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        SomaQuantidade(*e, n, 8);
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         return true;
     }

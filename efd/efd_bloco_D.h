@@ -30,13 +30,13 @@ public:
         CampoStringFixo("COD_MOD", 2),
         CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
         CampoString("SER", 4),
-        CampoString("SUB", 3, OpcaoCampo::NaoLido),
+        CampoString("SUB", SemLimite),  // as the input has it, whatever its width
         CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
         CampoStringFixo("CHV_CTE", 44),
         CampoData("DT_DOC", OpcaoCampo::VazioZero),
         CampoData("DT_A_P", OpcaoCampo::VazioZero),
         CampoString("TP_CT-e", 1),
-        CampoStringFixo("CHV_CTE_REF", 44, OpcaoCampo::NaoLido),
+        CampoString("CHV_CTE_REF", SemLimite),  // as the input has it, whatever its width
         CampoDecimal("VL_DOC", 0, 2),
         CampoDecimal("VL_DESC", 0, 2),
         CampoStringFixo("IND_FRT", 1),
@@ -159,7 +159,7 @@ public:
         CampoStringFixo("COD_MOD", 2),
         CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
         CampoString("SER", 4),
-        CampoInteiro("SUB", TEscrita::Inteiro, 3, OpcaoCampo::VazioSemValor),
+        CampoString("SUB", SemLimite),  // a code: its leading zeros are part of it
         CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
         CampoData("DT_DOC"),
         CampoData("DT_A_P"),
@@ -189,8 +189,8 @@ public:
     EFD_TEXTO(CodMod, "COD_MOD")
     EFD_INTEIRO(CodSit, "COD_SIT")
     EFD_TEXTO(Ser, "SER")
-    // SUB may be empty: then it has no value and is written empty.
-    EFD_INTEIRO(Sub, "SUB")
+    // SUB as the input has it: leading zeros kept, empty written empty.
+    EFD_TEXTO(Sub, "SUB")
     EFD_INTEIRO(NumDoc, "NUM_DOC")
     EFD_DATA(DtDoc, "DT_DOC")
     EFD_DATA(DtAP, "DT_A_P")
