@@ -6,12 +6,13 @@ const TDescritorRegistro DescritorM500{rgEFDM500, TEFD_Registro_M500::Campos, &F
 
 const TDescritorRegistro DescritorM505{rgEFDM505, TEFD_Registro_M505::Campos, &NenhumTipoRegistro};
 
-const TTEfd_RegistrosArray FilhosM600 = {rgEFDM605, rgEFDM610, rgEFDM615, rgEFDM620};
+const TTEfd_RegistrosArray FilhosM600 = {rgEFDM605, rgEFDM610};
 const TDescritorRegistro DescritorM600{rgEFDM600, efd_bloco_M::CamposTotaisM, &FilhosM600};
 
 const TDescritorRegistro DescritorM605{rgEFDM605, efd_bloco_M::CamposDebitoM, &NenhumTipoRegistro};
 
-const TDescritorRegistro DescritorM610{rgEFDM610, TEFD_Registro_M610::Campos, &NenhumTipoRegistro};
+const TTEfd_RegistrosArray FilhosM610 = {rgEFDM615, rgEFDM620};
+const TDescritorRegistro DescritorM610{rgEFDM610, TEFD_Registro_M610::Campos, &FilhosM610};
 
 const TDescritorRegistro DescritorM615{rgEFDM615, efd_bloco_M::CamposAjusteBaseM, &NenhumTipoRegistro};
 const TDescritorRegistro DescritorM620{rgEFDM620, efd_bloco_M::CamposAjusteM, &NenhumTipoRegistro};

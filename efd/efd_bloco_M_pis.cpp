@@ -6,12 +6,13 @@ const TDescritorRegistro DescritorM100{rgEFDM100, TEFD_Registro_M100::Campos, &F
 
 const TDescritorRegistro DescritorM105{rgEFDM105, TEFD_Registro_M105::Campos, &NenhumTipoRegistro};
 
-const TTEfd_RegistrosArray FilhosM200 = {rgEFDM205, rgEFDM210, rgEFDM215, rgEFDM220};
+const TTEfd_RegistrosArray FilhosM200 = {rgEFDM205, rgEFDM210};
 const TDescritorRegistro DescritorM200{rgEFDM200, efd_bloco_M::CamposTotaisM, &FilhosM200};
 
 const TDescritorRegistro DescritorM205{rgEFDM205, efd_bloco_M::CamposDebitoM, &NenhumTipoRegistro};
 
-const TDescritorRegistro DescritorM210{rgEFDM210, TEFD_Registro_M210::Campos, &NenhumTipoRegistro};
+const TTEfd_RegistrosArray FilhosM210 = {rgEFDM215, rgEFDM220};
+const TDescritorRegistro DescritorM210{rgEFDM210, TEFD_Registro_M210::Campos, &FilhosM210};
 
 const TDescritorRegistro DescritorM215{rgEFDM215, efd_bloco_M::CamposAjusteBaseM, &NenhumTipoRegistro};
 
