@@ -1,6 +1,7 @@
 // Block M pass: the assessments of every file summed into one block M. Every file is read three times:
 // the PIS credits first, then the totals (M200, M600) with their debits, so that every later line finds
 // its totals, then the contributions, adjustments, untaxed revenue and the COFINS credits.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_M.h"
@@ -17,15 +19,17 @@ namespace {
 
 // Key of a merge. Pai is the record whose children are searched when that differs from one search to the
 // next (the credit of a credit detail, the CST record of an untaxed-revenue detail). Texts of a key are
-// joined by "|", which no field holds (lines are cut at it). Inteiro and Taxa compare as numbers, so
-// '0' and '00', or '1,65' and '1,6500', give the same key.
+// joined by "|", which no field holds (lines are cut at it). Inteiro and the rates compare as numbers, so
+// '0' and '00', or '1,65' and '1,6500', give the same key; an empty rate is 0.
 struct TChaveM {
     const TEFD_RegistroBase* Pai = nullptr;
     std::string Texto;
     std::int64_t Inteiro = 0;
     double Taxa = 0;
+    double TaxaPorQuantidade = 0;
     bool operator==(const TChaveM& o) const {
-        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa;
+        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa &&
+               TaxaPorQuantidade == o.TaxaPorQuantidade;
     }
 };
 
@@ -36,6 +40,7 @@ struct THashChaveM {
         mistura(std::hash<const void*>{}(c.Pai));
         mistura(std::hash<std::int64_t>{}(c.Inteiro));
         mistura(c.Taxa == 0 ? 0 : std::hash<double>{}(c.Taxa));  // 0 and -0 are the same rate
+        mistura(c.TaxaPorQuantidade == 0 ? 0 : std::hash<double>{}(c.TaxaPorQuantidade));
         return h;
     }
 };
@@ -53,12 +58,12 @@ using TIndiceM = std::unordered_map<TChaveM, TEFD_RegistroBase*, THashChaveM>;
 
 // What the pass keeps for one contribution, PIS or COFINS, from line to line and from file to file.
 struct TLadoM {
-    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI
+    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI, rate, rate per quantity
     TIndiceM DetalhesCredito;        // M105 / M505: their credit, NAT_BC_CRED, CST
     TIndiceM Debitos;                // M205 / M605: NUM_CAMPO, COD_REC
     TIndiceM Contribuicoes;          // M210 / M610: COD_CONT, rate
-    TIndiceM NaoTributadas;          // M400 / M800: CST
-    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC
+    TIndiceM NaoTributadas;          // M400 / M800: CST, COD_CTA
+    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC, COD_CTA
     // The credit the last credit line was summed into or created (the one whose COD_CRED and
     // IND_CRED_ORI agree with that line), and whether it was summed into one that existed.
     TEFD_RegistroBase* Credito = nullptr;
@@ -66,6 +71,10 @@ struct TLadoM {
     // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
     TEFD_RegistroBase* NaoTributada = nullptr;
     bool NaoTributadaSomada = false;
+    // The contribution the last contribution line (M210 / M610) went into, and the file of that line: the
+    // adjustments that follow it in its file (M215, M220 / M615, M620) go under that record.
+    TEFD_RegistroBase* Contribuicao = nullptr;
+    int ArquivoContribuicao = 0;
 };
 
 struct TEstadoM {
@@ -100,21 +109,20 @@ void Somada(TClassUnificaArquivo& u, const TEFD_RegistroBase& linha) { u.Relator
 // Each rule returns the record the line went into: the one it was summed into or the new one (null when
 // the line is dropped).
 
-// Credit (M100, M500) under M001, by COD_CRED and IND_CRED_ORI.
+// Credit (M100, M500) under M001, by COD_CRED, IND_CRED_ORI and the two rates (a credit is its base times
+// its rate: credits at different rates are different credits).
 template <class T>
 TEFD_RegistroBase* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), 0};
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), linha->Decimal(5), linha->Decimal(7)};
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
         Somada(u, *linha);
         Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
-        r.SetDecimal(5, linha->Decimal(5));  // the rate of the last line
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
         lado.Credito = &r;
         lado.CreditoSomado = true;
         return &r;
     }
-    linha->CamposIgnorados({7});  // the rate per quantity is not combined
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
     lado.Credito = r;
@@ -184,18 +192,22 @@ TEFD_RegistroBase* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEF
         Somada(u, *linha);
         Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
+        lado.Contribuicao = &r;
+        lado.ArquivoContribuicao = u.ArquivoAtual();
         return &r;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
     lado.Contribuicoes.emplace(std::move(chave), r);
+    lado.Contribuicao = r;
+    lado.ArquivoContribuicao = u.ArquivoAtual();
     return r;
 }
 
-// Untaxed revenue (M400, M800) under M001, by CST; account and description stay those of the first line.
+// Untaxed revenue (M400, M800) under M001, by CST and account; the description stays the first line's.
 template <class T>
 TEFD_RegistroBase* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
         Soma(*it->second, *linha, {3});
@@ -211,15 +223,15 @@ TEFD_RegistroBase* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std
 }
 
 // Untaxed revenue detail (M410, M810) under the record of the last untaxed-revenue line. Only when that
-// line was summed into an existing record is an equal NAT_REC searched among its details; without a
-// record the line is dropped.
+// line was summed into an existing record is an equal NAT_REC and account searched among its details;
+// without a record the line is dropped.
 template <class T>
 TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     if (!lado.NaoTributada) {
         u.Relatorio().Descarta(linha->Codigo());
         return nullptr;
     }
-    TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{lado.NaoTributada, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);
@@ -231,10 +243,13 @@ TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& la
     return r;
 }
 
-// Adjustments (M215, M220, M615, M620): every line is a new record after the totals' children.
+// Adjustments (M215, M220, M615, M620): every line is a new record, after the children of the contribution
+// that the contribution line before it in its file went into.
 template <class T>
-T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
-    return u.Anexa(totais, std::move(linha));
+T* AplicaAjuste(TClassUnificaArquivo& u, TLadoM& lado, std::string_view codigoPai, std::unique_ptr<T> linha) {
+    if (!lado.Contribuicao || lado.ArquivoContribuicao != u.ArquivoAtual())
+        u.ExigePai(nullptr, linha->Codigo(), codigoPai);
+    return u.Anexa(lado.Contribuicao, std::move(linha));
 }
 
 template <class T, class... A>
@@ -292,12 +307,10 @@ void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
            AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M215", "M200");
-    Guarda(u, rgEFDM215, AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u, rgEFDM215, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M220", "M200");
-    Guarda(u, rgEFDM220, AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u, rgEFDM220, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
@@ -312,18 +325,32 @@ void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
                               LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M615", "M600");
-    Guarda(u, rgEFDM615, AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u, rgEFDM615, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M620", "M600");
-    Guarda(u, rgEFDM620, AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u, rgEFDM620, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+}
+
+// ---- Order -----------------------------------------------------------------------------------------
+
+// The totals gather their children from every file: always in the layout's order (debits, then
+// contributions); every other merged record of the block when its children come from several files.
+void OrdenaBloco(TEFD_RegistroBase& abertura) {
+    for (TEFD_RegistroBase* r : abertura.Itens()) {
+        if (r->Reg() == rgEFDM200 || r->Reg() == rgEFDM600) {
+            TClassUnificaArquivo::OrdenaPeloLeiaute(*r);
+            if (const TEFD_ColecaoRegistros* filhos = r->ItensSeExistem())
+                for (TEFD_RegistroBase* f : *filhos) TClassUnificaArquivo::OrdenaSeDeVariosArquivos(*f);
+        } else {
+            TClassUnificaArquivo::OrdenaSeDeVariosArquivos(*r);
+        }
+    }
 }
 
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresCreditos[] = {{"M100", LeM100}, {"M105", LeM105}};
@@ -363,5 +390,6 @@ void TClassUnificaArquivo::UnificaBlocoM() {
     PercorreArquivos(Detalhes);
     // M100, M200, M300, ... in the layout's order; the sort is stable, so each code keeps its order of creation.
     OrdenaPeloLeiaute(*abertura);
+    OrdenaBloco(*abertura);
     abertura->DefineIndMovPorFilhos();
 }
