@@ -71,10 +71,6 @@ struct TLadoM {
     // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
     TEFD_RegistroBase* NaoTributada = nullptr;
     bool NaoTributadaSomada = false;
-    // The contribution the last contribution line (M210 / M610) went into, and the file of that line: the
-    // adjustments that follow it in its file (M215, M220 / M615, M620) go under that record.
-    TEFD_RegistroBase* Contribuicao = nullptr;
-    int ArquivoContribuicao = 0;
 };
 
 struct TEstadoM {
@@ -192,15 +188,11 @@ TEFD_RegistroBase* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEF
         Somada(u, *linha);
         Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
-        lado.Contribuicao = &r;
-        lado.ArquivoContribuicao = u.ArquivoAtual();
         return &r;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
     lado.Contribuicoes.emplace(std::move(chave), r);
-    lado.Contribuicao = r;
-    lado.ArquivoContribuicao = u.ArquivoAtual();
     return r;
 }
 
@@ -246,10 +238,9 @@ TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& la
 // Adjustments (M215, M220, M615, M620): every line is a new record, after the children of the contribution
 // that the contribution line before it in its file went into.
 template <class T>
-T* AplicaAjuste(TClassUnificaArquivo& u, TLadoM& lado, std::string_view codigoPai, std::unique_ptr<T> linha) {
-    if (!lado.Contribuicao || lado.ArquivoContribuicao != u.ArquivoAtual())
-        u.ExigePai(nullptr, linha->Codigo(), codigoPai);
-    return u.Anexa(lado.Contribuicao, std::move(linha));
+T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_TipoRegistro tipoContribuicao, std::unique_ptr<T> linha) {
+    TEFD_RegistroBase* contribuicao = u.PaiNoArquivo(tipoContribuicao, linha->Codigo());
+    return u.Anexa(contribuicao, std::move(linha));
 }
 
 template <class T, class... A>
@@ -307,10 +298,10 @@ void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
            AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM215, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u, rgEFDM215, AplicaAjuste(u, rgEFDM210, LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM220, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u, rgEFDM220, AplicaAjuste(u, rgEFDM210, LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
@@ -325,10 +316,10 @@ void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
                               LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM615, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u, rgEFDM615, AplicaAjuste(u, rgEFDM610, LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM620, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u, rgEFDM620, AplicaAjuste(u, rgEFDM610, LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));

@@ -242,8 +242,8 @@ TEST(Valores, SamplesConsolidatedAloneKeepEveryCarriedValue) {
         for (const auto& [codigo, lidos] : entrada) {
             if (Mescla(codigo) || codigo[0] == '9' || codigo.ends_with("001") || codigo.ends_with("990")) continue;
             const auto& escritos = saida[codigo];
-            // How many lines of each code go out is the business of the carrying rules, not of this test.
-            if (escritos.size() != lidos.size()) continue;
+            // A valid file consolidated alone keeps every record.
+            ASSERT_EQ(escritos.size(), lidos.size()) << codigo;
             for (std::size_t i = 0; i < lidos.size(); ++i) {
                 const auto& lido = lidos[i];
                 const auto& escrito = escritos[i];
