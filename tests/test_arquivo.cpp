@@ -158,7 +158,7 @@ TEST(MontaArquivo, RenderingFailureStopsOrIsReportedToTheAlert) {
                      "precisa ser de exatamente 14 caracteres.");
     }
     std::vector<std::string> alertas;
-    arquivo.SetOnAlerta([&](const std::string& m) { alertas.push_back(m); });
+    arquivo.SetOnAlerta([&](const std::string& mensagem) { alertas.push_back(mensagem); });
     auto linhas = arquivo.MontaArquivo(m.raiz.get());
     ASSERT_EQ(alertas.size(), 1u);
     // The line is left out, but the counts made before rendering still include it.

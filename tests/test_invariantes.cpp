@@ -95,10 +95,11 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
         EXPECT_LE(naSaida[codigo], naEntrada[codigo]) << codigo;
         const auto campos = CamposDoRegistro(*RegistroDoLeiaute(codigo));
         for (std::size_t i = 0; i < campos.size(); ++i)
-            if (CampoDeValor(campos[i]))
+            if (CampoDeValor(campos[i])) {
                 EXPECT_NEAR(Soma(saida, codigo, static_cast<int>(i) + 2), Soma(entrada, codigo, static_cast<int>(i) + 2),
-                            0.005 * (1 + naEntrada[codigo]))
+                            0.005 * static_cast<double>(1 + naEntrada[codigo]))
                     << codigo << " field " << i + 2;
+            }
     }
 
     // Totals of the assessment: one M200 and one M600 summing every file's, field by field.
@@ -112,7 +113,7 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     // Contributions by code: their amounts add up to the inputs' whatever the merging.
     for (const std::string codigo : {"M210", "M610"})
         for (int n : {3, 4, 11, 16})
-            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * (1 + naEntrada[codigo]))
+            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * static_cast<double>(1 + naEntrada[codigo]))
                 << codigo << " field " << n;
     // Revenue composition folded into one.
     if (naEntrada["0900"] > 0) {

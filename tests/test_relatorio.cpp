@@ -149,8 +149,10 @@ TEST(Relatorio, ValuesOfValidLinesAreCarriedAndOnlyItemsBeyondTheLayoutAreCounte
                                                  {"D100 COD_MUN_ORIG", {{2, 1}}},
                                              }));
     // Every line of the head office's documents goes out as it came in.
-    for (const auto& linha : documentos)
-        if (linha.substr(2, 3) != "001") EXPECT_NE(std::find(e.Saida.begin(), e.Saida.end(), linha), e.Saida.end()) << linha;
+    for (const auto& linha : documentos) {
+        if (linha.substr(2, 3) == "001") continue;
+        EXPECT_NE(std::find(e.Saida.begin(), e.Saida.end(), linha), e.Saida.end()) << linha;
+    }
 }
 
 TEST(Relatorio, MergesOfRegistriesAssessmentAndProceedingsAreCounted) {
