@@ -69,12 +69,12 @@ Linhas Matriz() {
                 "|0500|01012020|01|A|5|1.1.01|CAIXA MATRIZ|1.01||",
                 "|0500|01012020|01|S|4|1.1|DISPONIVEL|||",
                 "|0900|100,00|10,00|200,00||||||||||999,00|999,00|",
-                "|0990|12|",
+                "|0990|14|",
                 "|A001|1|",
                 "|A990|2|",
                 "|9001|0|",
-                "|9990|2|",
-                "|9999|20|"});
+                "|9990|3|",
+                "|9999|19|"});
 }
 
 Linhas FilialDoisEstabelecimentos() {
@@ -285,7 +285,10 @@ TEST(Bloco0Unificacao, CommandStopsOnRegistryBeforeEstablishmentAndWritesNothing
     const std::string saida = pasta / "consolidado.txt";
     const auto r = apoio::ExecutaCli({matriz, filial, "-o", saida});
     EXPECT_EQ(r.Saida, 1);
-    EXPECT_EQ(r.Stderr, filial + ", linha 4: Registro 0190 sem um registro 0140 antes dele no mesmo arquivo.\n");
+    // The error, then what the checks of the files found: this branch has no 9999.
+    EXPECT_EQ(r.Stderr, filial + ", linha 4: Registro 0190 sem um registro 0140 antes dele no mesmo arquivo.\n"
+                                 "Avisos sobre os arquivos de entrada:\n  - " +
+                            filial + ": o arquivo termina sem o registro 9999: pode estar incompleto.\n");
     EXPECT_FALSE(std::filesystem::exists(saida));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/bloco9.h"
 #include "consolidation/uConsolidacao.h"
 #include "consolidation/uRelatorio.h"
 #include "util/erros.h"
@@ -220,9 +221,11 @@ class AvisosDasEntradas : public ::testing::TestWithParam<TCasoAviso> {};
 TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
     const TCasoAviso& caso = GetParam();
     TPastaTemporaria p;
-    const auto matriz = p.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(),
-                                                   {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"}));
-    const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz)) : p.Grava("filial.txt", caso.Filial);
+    // Whole files, with their block 9: the checks of each file against itself find nothing.
+    const auto matriz = p.Grava("matriz.txt", apoio::ComBloco9(Com(apoio::CabecalhoMatriz(),
+                                                                    {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
+    const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz))
+                                           : p.Grava("filial.txt", apoio::ComBloco9(caso.Filial));
     TExecucao e;
     bool gravou = false;
     Executa(e, p, {matriz, filial}, true, &gravou);
