@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
+#include "consolidation/saida.h"
 #include "consolidation/uConsolidacao.h"
 #include "util/erros.h"
 
@@ -19,6 +21,17 @@ std::string LinhaDeProgresso(const TProgresso& p) {
     return "Arquivos lidos: " + std::to_string(p.ArquivosLidos) + " de " + std::to_string(p.TotalArquivos) +
            "; etapas: " + std::to_string(p.EtapasFeitas) + " de " + std::to_string(p.TotalEtapas) + "; " + mb +
            " MB lidos";
+}
+
+// Writes every byte to standard output; 0 or the error.
+int EscreveNaSaidaPadrao(std::string_view texto) {
+    while (!texto.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, texto.data(), texto.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        texto.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
 }
 }  // namespace
 
@@ -42,6 +55,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("varanex-sped ") + VARANEX_VERSAO);
     app.get_formatter()->label("REQUIRED", "OBRIGATÓRIO");
 
+    InstalaTratamentoDeSinais();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,13 +104,21 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         mostraAvisos();
         return 1;
+    } catch (const std::bad_alloc&) {
+        apagaProgresso();
+        std::cerr << "Memória insuficiente para a unificação.\n";
+        return 1;
     } catch (const std::exception& e) {
         apagaProgresso();
         std::cerr << e.what() << "\n";
         return 1;
     }
     apagaProgresso();
-    std::cout << "Unificação Concluida." << "\n";
-    if (!silencioso) std::cout << "\n" << relatorio.Texto();
+    std::string texto = "Unificação Concluida.\n";
+    if (!silencioso) texto += "\n" + relatorio.Texto();
+    if (const int erro = EscreveNaSaidaPadrao(texto)) {
+        std::cerr << "Não foi possível escrever na saída padrão: " << DescricaoErroGravacao(erro) << ".\n";
+        return 1;
+    }
     return 0;
 }

@@ -3,9 +3,12 @@
 
 #include "app/gui/uDialogosVaranex.h"
 #include "app/gui/uFrmVaranex.h"
+#include "consolidation/saida.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
+    // Ended by a signal (a session that closes) while writing, no temporary file stays behind.
+    InstalaTratamentoDeSinais();
     QApplication::setApplicationName(QStringLiteral("Varanex SPED"));
     // The toolkit's own dialogs and buttons in Portuguese; without the translation file they stay in English.
     InstalaTraducoesQt();

@@ -1,7 +1,10 @@
 #include "consolidation/saida.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +22,60 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The temporary files being written, where a signal handler can find them without taking a lock or
+// allocating: the descriptor of the folder and the file's name in it.
+struct TTemporarioPendente {
+    std::atomic<int> Estado{0};  // Livre, Preenchendo or Pronto
+    int Pasta = -1;
+    char Nome[NAME_MAX + 1] = {};
+};
+enum : int { Livre, Preenchendo, Pronto };
+TTemporarioPendente GPendentes[8];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Returns the slot taken, or -1 when every slot is in use (more outputs at once than any caller makes).
+int RegistraPendente(int pasta, const std::string& nome) {
+    if (nome.size() > NAME_MAX) return -1;
+    for (int i = 0; i < static_cast<int>(std::size(GPendentes)); ++i) {
+        int livre = Livre;
+        if (!GPendentes[i].Estado.compare_exchange_strong(livre, Preenchendo)) continue;
+        GPendentes[i].Pasta = pasta;
+        std::memcpy(GPendentes[i].Nome, nome.c_str(), nome.size() + 1);
+        GPendentes[i].Estado.store(Pronto);
+        return i;
+    }
+    return -1;
+}
+
+void LiberaPendente(int i) {
+    if (i >= 0) GPendentes[i].Estado.store(Livre);
+}
+
+std::atomic<bool> GPrefixoLinha{false};  // the message starts a line of its own (stderr is a terminal)
+
+// Only async-signal-safe calls from here on.
+void EscreveNoErro(const char* texto) {
+    std::size_t n = std::strlen(texto);
+    while (n > 0) {
+        const ssize_t k = ::write(STDERR_FILENO, texto, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        texto += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+extern "C" void AoReceberSinal(int sinal) {
+    for (auto& p : GPendentes)
+        if (p.Estado.load() == Pronto) ::unlinkat(p.Pasta, p.Nome, 0);
+    const char* nome = sinal == SIGINT ? "SIGINT" : sinal == SIGTERM ? "SIGTERM" : sinal == SIGHUP ? "SIGHUP" : "?";
+    if (GPrefixoLinha.load()) EscreveNoErro("\n");
+    EscreveNoErro("Unificação interrompida pelo sinal ");
+    EscreveNoErro(nome);
+    EscreveNoErro(".\n");
+    ::_exit(128 + sinal);
+}
+
 std::string DescricaoErro(int erro) {
     switch (erro) {
         case ENOENT: return "a pasta não existe";
@@ -62,18 +120,42 @@ int EscreveTudo(int fd, std::string_view bytes) {
 // making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
 public:
-    TArquivoTemporario(const std::string& destino, const TCancelamento* cancelamento)
-        : MDestino(destino), MCancelamento(cancelamento) {
-        fs::path alvo(destino);
-        fs::path pasta = alvo.parent_path();
+    // 'arquivo' is the file replaced at the end (the target, or the file a link target points to); messages
+    // name the target as given.
+    TArquivoTemporario(const std::string& destino, const fs::path& arquivo, const TCancelamento* cancelamento)
+        : MDestino(destino), MArquivo(arquivo.string()), MCancelamento(cancelamento) {
+        fs::path pasta = arquivo.parent_path();
         if (pasta.empty()) pasta = ".";
-        MCaminho = (pasta / ("." + alvo.filename().string() + ".XXXXXX")).string();
-        MFd = ::mkstemp(MCaminho.data());
-        if (MFd < 0) FalhaGravacao(destino, errno);
-        // Like a file the user creates: read and write as the umask allows.
-        mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        ::fchmod(MFd, 0666 & ~mascara);
+        MPasta = ::open(pasta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (MPasta < 0) FalhaGravacao(destino, errno);
+        MCaminho = (pasta / NomeTemporario(MPasta, arquivo.filename().string())).string();
+        {
+            // Made and registered with the stopping signals held, so that none finds it unregistered.
+            sigset_t sinais, antes;
+            sigemptyset(&sinais);
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sinais, s);
+            ::pthread_sigmask(SIG_BLOCK, &sinais, &antes);
+            MFd = ::mkstemp(MCaminho.data());
+            const int erro = errno;
+            if (MFd >= 0) MPendente = RegistraPendente(MPasta, fs::path(MCaminho).filename().string());
+            ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+            if (MFd < 0) {
+                ::close(MPasta);
+                FalhaGravacao(destino, erro);
+            }
+        }
+        struct stat anterior {};
+        if (::stat(MArquivo.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode)) {
+            // The file replaced keeps its owner, when this process may give it, and its permission bits.
+            if (anterior.st_uid != ::geteuid() || anterior.st_gid != ::getegid())
+                (void)::fchown(MFd, anterior.st_uid, anterior.st_gid);
+            ::fchmod(MFd, anterior.st_mode & 07777);
+        } else {
+            // Like a file the user creates: read and write as the umask allows.
+            mode_t mascara = ::umask(0);
+            ::umask(mascara);
+            ::fchmod(MFd, 0666 & ~mascara);
+        }
         MAtual.reserve(Capacidade + 4096);
         try {
             MGravador = std::thread([this] { Grava(); });
@@ -84,7 +166,9 @@ public:
     ~TArquivoTemporario() {
         Encerra();
         if (MFd >= 0) ::close(MFd);
-        if (!MRenomeado) ::unlink(MCaminho.c_str());
+        if (!MRenomeado && !MCaminho.empty()) ::unlink(MCaminho.c_str());
+        LiberaPendente(MPendente);
+        if (MPasta >= 0) ::close(MPasta);
     }
     TArquivoTemporario(const TArquivoTemporario&) = delete;
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
@@ -101,12 +185,27 @@ public:
         const int fd = MFd;
         MFd = -1;
         if (::close(fd) != 0) FalhaGravacao(MDestino, errno);
-        if (std::rename(MCaminho.c_str(), MDestino.c_str()) != 0) FalhaGravacao(MDestino, errno);
+        if (std::rename(MCaminho.c_str(), MArquivo.c_str()) != 0) FalhaGravacao(MDestino, errno);
         MRenomeado = true;
     }
 
 private:
     static constexpr std::size_t Capacidade = std::size_t{256} << 10;
+
+    // ".<name>.XXXXXX", or, when that would pass the longest name the folder takes, the name's start and a
+    // hash of all of it: two long names that share their start still get temporary names of their own.
+    static std::string NomeTemporario(int pasta, const std::string& nome) {
+        long maximo = ::fpathconf(pasta, _PC_NAME_MAX);
+        if (maximo <= 0) maximo = NAME_MAX;
+        const std::string sufixo = ".XXXXXX";
+        if (nome.size() + 1 + sufixo.size() <= static_cast<std::size_t>(maximo)) return "." + nome + sufixo;
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : nome) h = (h ^ c) * 1099511628211ull;
+        char hash[20];
+        std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(h));
+        const std::size_t resto = static_cast<std::size_t>(maximo) - 1 - std::strlen(hash) - sufixo.size();
+        return "." + nome.substr(0, std::min(resto, nome.size())) + hash + sufixo;
+    }
     static constexpr std::size_t MaximoNaFila = 3;
 
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
@@ -166,8 +265,11 @@ private:
     }
 
     std::string MDestino;
+    std::string MArquivo;
     const TCancelamento* MCancelamento;
     std::string MCaminho;
+    int MPasta = -1;
+    int MPendente = -1;
     int MFd = -1;
     bool MRenomeado = false;
     std::string MAtual;
@@ -189,16 +291,46 @@ void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vecto
                                    {destino}));
 }
 
+namespace {
+// The file a target names: itself, or, for a symbolic link, the file at the end of its chain of links
+// (which need not exist yet). Links that loop are left to the writing to report.
+fs::path ArquivoDoDestino(const std::string& destino) {
+    fs::path atual(destino);
+    for (int saltos = 0; saltos < 40; ++saltos) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(atual, ec))) return atual;
+        const fs::path alvo = fs::read_symlink(atual, ec);
+        if (ec) return atual;
+        atual = alvo.is_absolute() ? alvo : atual.parent_path() / alvo;
+    }
+    return atual;
+}
+}  // namespace
+
+std::string DescricaoErroGravacao(int erro) { return DescricaoErro(erro); }
+
+void InstalaTratamentoDeSinais() {
+    GPrefixoLinha.store(::isatty(STDERR_FILENO) == 1);
+    struct sigaction acao {};
+    acao.sa_handler = AoReceberSinal;
+    sigemptyset(&acao.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&acao.sa_mask, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &acao, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorBytes& produtor, const TCancelamento* cancelamento) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
+    const fs::path arquivo = ArquivoDoDestino(destino);
     std::error_code ec;
-    const auto estado = fs::status(destino, ec);
+    const auto estado = fs::status(arquivo, ec);
     if (fs::is_directory(estado)) FalhaGravacao(destino, EISDIR);
     // A device or pipe is never replaced by a renamed file.
     if (fs::exists(estado) && !fs::is_regular_file(estado))
         throw EVaranex(Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
-    TArquivoTemporario temporario(destino, cancelamento);
+    TArquivoTemporario temporario(destino, arquivo, cancelamento);
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); });
     temporario.Conclui();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "apoio/registros.h"
 #include "efd/efd_arquivo.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_1.h"
@@ -44,11 +45,7 @@ struct TMontagem {
     TRegistroSimples* Add(TEFD_RegistroBase* pai, TEFD_TipoRegistro t) { return Add(pai, new TRegistroSimples(t)); }
 };
 
-std::vector<std::string> Codigos(const std::vector<std::string>& linhas) {
-    std::vector<std::string> r;
-    for (const auto& l : linhas) r.push_back(l.substr(1, 4));
-    return r;
-}
+using apoio::Codigos;
 
 TEST(MontaArquivo, ExampleTreeGivesTheFiftyTwoLines) {
     TMontagem m;

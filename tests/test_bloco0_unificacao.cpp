@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "util/erros.h"
 
 namespace {
 
 using Linhas = std::vector<std::string>;
 
-Linhas Com(Linhas a, const Linhas& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using apoio::Seguidas;
 
 // The output's block 0 from its first 0140 up to (not including) its 0990.
 Linhas Registros0(const Linhas& saida) {
@@ -59,7 +57,7 @@ const std::string Filial0140b = "|0140|FILIAL2|EMPRESA MODELO MG|11222333000343|
 
 // Head office: one establishment; a branch file with two establishments.
 Linhas Matriz() {
-    return Com(apoio::CabecalhoMatriz(),
+    return Seguidas(apoio::CabecalhoMatriz(),
                {Matriz0140,
                 "|0150|F001|FORNECEDOR MATRIZ|1058|44555666000177||ISENTO|3550308||RUA A|10||CENTRO|",
                 "|0190|UN|UNIDADE|",
@@ -78,7 +76,7 @@ Linhas Matriz() {
 }
 
 Linhas FilialDoisEstabelecimentos() {
-    return Com(CabecalhoFilial,
+    return Seguidas(CabecalhoFilial,
                {Filial0140a,
                 "|0150|F001|FORNECEDOR FILIAL|1058|44555666000177|| isenta |3304557|12345678|||||",
                 "|0200|P1|PRODUTO 1 RJ|||UN|00|22030000||||12,00|",
@@ -132,9 +130,9 @@ TEST(Bloco0Unificacao, EachEstablishmentKeepsItsOwnRegistriesInFileOrder) {
 
 TEST(Bloco0Unificacao, SameCodesInSeveralFilesAppearUnderEachEstablishment) {
     apoio::TPastaTemporaria pasta;
-    const Linhas filial = Com(CabecalhoFilial, {Filial0140a, "|0150|F001|FORNECEDOR|1058||||||||||"});
+    const Linhas filial = Seguidas(CabecalhoFilial, {Filial0140a, "|0150|F001|FORNECEDOR|1058||||||||||"});
     const auto saida = apoio::Consolida(
-        pasta.Grava("m.txt", Com(apoio::CabecalhoMatriz(), {Matriz0140, "|0150|F001|FORNECEDOR|1058||||||||||"})),
+        pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140, "|0150|F001|FORNECEDOR|1058||||||||||"})),
         {pasta.Grava("f1.txt", filial), pasta.Grava("f2.txt", filial)});
     EXPECT_EQ(Registros0(saida), (Linhas{Matriz0140, "|0150|F001|FORNECEDOR|1058||||||||||", Filial0140a,
                                          "|0150|F001|FORNECEDOR|1058||||||||||", Filial0140a,
@@ -163,8 +161,8 @@ TEST(Bloco0Unificacao, AccountsKeptOncePerKeyFirstFileWins) {
         SCOPED_TRACE(c.caso);
         apoio::TPastaTemporaria pasta;
         const auto saida =
-            apoio::Consolida(pasta.Grava("m.txt", Com(apoio::CabecalhoMatriz(), {c.matriz, c.matriz})),
-                             {pasta.Grava("f.txt", Com(CabecalhoFilial, {c.filial}))});
+            apoio::Consolida(pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {c.matriz, c.matriz})),
+                             {pasta.Grava("f.txt", Seguidas(CabecalhoFilial, {c.filial}))});
         EXPECT_EQ(ComCodigo(saida, "0500"), c.esperado);
     }
 }
@@ -172,9 +170,9 @@ TEST(Bloco0Unificacao, AccountsKeptOncePerKeyFirstFileWins) {
 TEST(Bloco0Unificacao, RevenueCompositionFoldedWithPeriodTotalsRecomputed) {
     apoio::TPastaTemporaria pasta;
     const auto saida = apoio::Consolida(
-        pasta.Grava("m.txt", Com(apoio::CabecalhoMatriz(), {"|0900|100,00|1,00|||||||||||5000,00|5000,00|"})),
-        {pasta.Grava("f1.txt", Com(CabecalhoFilial, {"|0900|50,50||2,25||||||||||0|0|"})),
-         pasta.Grava("f2.txt", Com(CabecalhoFilial, {"|0900||x|||||||||1.000,00|3|||"}))});
+        pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {"|0900|100,00|1,00|||||||||||5000,00|5000,00|"})),
+        {pasta.Grava("f1.txt", Seguidas(CabecalhoFilial, {"|0900|50,50||2,25||||||||||0|0|"})),
+         pasta.Grava("f2.txt", Seguidas(CabecalhoFilial, {"|0900||x|||||||||1.000,00|3|||"}))});
     EXPECT_EQ(ComCodigo(saida, "0900"),
               (Linhas{"|0900|150,50|1,00|2,25|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|3,00|152,75|4,00|"}));
     // Attached to the 0001 after the accounts, last of block 0.
@@ -185,8 +183,8 @@ TEST(Bloco0Unificacao, RevenueCompositionFoldedWithPeriodTotalsRecomputed) {
 
 TEST(Bloco0Unificacao, NoAccountOrRevenueLineWhenNoFileHasOne) {
     apoio::TPastaTemporaria pasta;
-    const auto saida = apoio::Consolida(pasta.Grava("m.txt", Com(apoio::CabecalhoMatriz(), {Matriz0140})),
-                                        {pasta.Grava("f.txt", Com(CabecalhoFilial, {Filial0140a}))});
+    const auto saida = apoio::Consolida(pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140})),
+                                        {pasta.Grava("f.txt", Seguidas(CabecalhoFilial, {Filial0140a}))});
     EXPECT_TRUE(ComCodigo(saida, "0500").empty());
     EXPECT_TRUE(ComCodigo(saida, "0900").empty());
     EXPECT_TRUE(ComCodigo(saida, "9900|0500").empty() && ComCodigo(saida, "9900|0900").empty());
@@ -207,12 +205,12 @@ TEST(Bloco0Unificacao, RegistryWithoutEstablishmentEarlierInItsOwnFileStops) {
         SCOPED_TRACE(c.codigo);
         apoio::TPastaTemporaria pasta;
         // The head office has an establishment, but the branch's line comes before the branch's own 0140.
-        const std::string matriz = pasta.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), {Matriz0140}));
-        const std::string filial = pasta.Grava("filial.txt", Com(CabecalhoFilial, {c.linha, Filial0140a, c.linha}));
+        const std::string matriz = pasta.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140}));
+        const std::string filial = pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, {c.linha, Filial0140a, c.linha}));
         EXPECT_EQ(Erro(matriz, {filial}),
                   filial + ", linha 4: Registro " + c.codigo + " sem um registro 0140 antes dele no mesmo arquivo.");
         // In the head office's file, with no 0140 anywhere before it.
-        const std::string sem0140 = pasta.Grava("sem0140.txt", Com(apoio::CabecalhoMatriz(), {c.linha}));
+        const std::string sem0140 = pasta.Grava("sem0140.txt", Seguidas(apoio::CabecalhoMatriz(), {c.linha}));
         EXPECT_EQ(Erro(sem0140, {}),
                   sem0140 + ", linha 5: Registro " + c.codigo + " sem um registro 0140 antes dele no mesmo arquivo.");
     }
@@ -221,8 +219,8 @@ TEST(Bloco0Unificacao, RegistryWithoutEstablishmentEarlierInItsOwnFileStops) {
 TEST(Bloco0Unificacao, CompanyWideRegistriesNeedNoEstablishment) {
     apoio::TPastaTemporaria pasta;
     const auto saida = apoio::Consolida(
-        pasta.Grava("m.txt", Com(apoio::CabecalhoMatriz(), {Matriz0140})),
-        {pasta.Grava("f.txt", Com(CabecalhoFilial, {"|0500|01012020|01|A|5|1.1|CAIXA|||", "|0900|1|||||||||||||"}))});
+        pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140})),
+        {pasta.Grava("f.txt", Seguidas(CabecalhoFilial, {"|0500|01012020|01|A|5|1.1|CAIXA|||", "|0900|1|||||||||||||"}))});
     EXPECT_EQ(ComCodigo(saida, "0500").size(), 1u);
     EXPECT_EQ(ComCodigo(saida, "0900").size(), 1u);
 }
@@ -242,8 +240,8 @@ TEST(Bloco0Unificacao, ReadingErrorNamesFileAndLine) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);
         apoio::TPastaTemporaria pasta;
-        const std::string matriz = pasta.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), {Matriz0140}));
-        const std::string filial = pasta.Grava("filial.txt", Com(CabecalhoFilial, {Filial0140a, c.linha}));
+        const std::string matriz = pasta.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140}));
+        const std::string filial = pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, {Filial0140a, c.linha}));
         EXPECT_EQ(Erro(matriz, {filial}), filial + ", linha 5: " + c.mensagem);
     }
 }
@@ -281,7 +279,7 @@ TEST(Bloco0Unificacao, CommandStopsOnRegistryBeforeEstablishmentAndWritesNothing
     apoio::TPastaTemporaria pasta;
     const std::string matriz = pasta.Grava("matriz.txt", Matriz());
     const std::string filial =
-        pasta.Grava("filial.txt", Com(CabecalhoFilial, {"|0190|KG|QUILOGRAMA|", Filial0140a}));
+        pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, {"|0190|KG|QUILOGRAMA|", Filial0140a}));
     const std::string saida = pasta / "consolidado.txt";
     const auto r = apoio::ExecutaCli({matriz, filial, "-o", saida});
     EXPECT_EQ(r.Saida, 1);

@@ -5,18 +5,14 @@
 #include <variant>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "efd/efd_bloco_1.h"
 #include "util/erros.h"
 
 namespace {
 
 // The block 1 lines of the consolidated output.
-std::vector<std::string> LinhasBloco1(const std::vector<std::string>& saida) {
-    std::vector<std::string> r;
-    for (const auto& l : saida)
-        if (l.size() > 1 && l[1] == '1') r.push_back(l);
-    return r;
-}
+std::vector<std::string> LinhasBloco1(const std::vector<std::string>& saida) { return apoio::DoBloco(saida, '1'); }
 
 std::vector<std::string> ComCabecalho(std::vector<std::string> corpo) {
     auto linhas = apoio::CabecalhoMatriz();
@@ -34,12 +30,7 @@ std::string Regrava(const std::string& entrada) {
 
 template <class T>
 std::string ErroAoRegravar(const std::string& entrada) {
-    try {
-        Regrava<T>(entrada);
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return apoio::Erro([&] { Regrava<T>(entrada); });
 }
 
 const std::string Creditos = "|1000,00|0,00|1000,00|100,00|0,00|0,00|900,00|200,00|0,00|0,00|0,00|0,00|700,00|";

@@ -2,43 +2,18 @@
 // Helpers of the block A, D and F tests: records read from one line, and consolidations of small files.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "efd/efd_base.h"
-#include "util/itens_linha.h"
 
 namespace blocoadf {
 
-// A record of type T read from one input line.
-template <class T, class... A>
-std::unique_ptr<T> Le(const std::string& linha, A&&... args) {
-    auto r = std::make_unique<T>(std::forward<A>(args)...);
-    TItensLinha itens(linha);
-    r->LeCampos(itens);
-    return r;
-}
-
-// The message of the error the action raises, or "(no error)".
-inline std::string Erro(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-// The output lines whose record code begins with the block's letter.
-inline std::vector<std::string> DoBloco(const std::vector<std::string>& linhas, char bloco) {
-    std::vector<std::string> r;
-    for (const auto& l : linhas)
-        if (l.size() > 1 && l[1] == bloco) r.push_back(l);
-    return r;
-}
+using apoio::DoBloco;
+using apoio::Erro;
+using apoio::Le;
 
 // Input files in a temporary folder: each file is the usual header followed by the given lines.
 class TArquivos {

@@ -8,48 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "apoio/registros.h"
 #include "efd/efd_bloco_C.h"
 #include "util/configuracao_regional.h"
 
 namespace {
 
-// "|a|b|...|" from the fields, field 1 first.
-std::string Linha(const std::vector<std::string>& campos) {
-    std::string l = "|";
-    for (const auto& c : campos) l += c + "|";
-    return l;
-}
-
-// The fields with some of them replaced (key = field number, 1 = the code).
-std::vector<std::string> Com(std::vector<std::string> campos, const std::map<int, std::string>& trocas) {
-    for (const auto& [n, v] : trocas) campos[static_cast<std::size_t>(n - 1)] = v;
-    return campos;
-}
-
-template <class T, class... A>
-std::unique_ptr<T> Le(const std::string& linha, A&&... args) {
-    auto r = std::make_unique<T>(std::forward<A>(args)...);
-    const TItensLinha itens(linha);
-    r->LeCampos(itens);
-    return r;
-}
-
-template <class F>
-std::string Erro(F&& f) {
-    try {
-        f();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-// Field n of a rendered line (1 = the code).
-std::string Campo(const std::string& linha, int n) {
-    std::size_t inicio = 1;
-    for (int i = 1; i < n; ++i) inicio = linha.find('|', inicio) + 1;
-    return linha.substr(inicio, linha.find('|', inicio) - inicio);
-}
+using apoio::Campo;
+using apoio::Com;
+using apoio::Erro;
+using apoio::Le;
+using apoio::Linha;
 
 const std::string Chave(44, '3');
 

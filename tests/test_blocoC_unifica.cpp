@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "util/erros.h"
 
 namespace {
@@ -44,31 +45,14 @@ const std::string C495 = "|C495|A|01|5102|10,00|10,00|3,0000|||0,30|1.1|";
 const std::string C501 = "|C501|50|100,00|04|100,00|1,6500|1,65|1.1|";
 const std::string C505 = "|C505|50|100,00|04|100,00|7,6000|7,60|1.1|";
 
-Linhas Concatena(Linhas a, const Linhas& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using apoio::Erro;
+using apoio::Seguidas;
 
-Linhas BlocoC(const Linhas& linhas) {
-    Linhas r;
-    for (const auto& l : linhas)
-        if (l.rfind("|C", 0) == 0) r.push_back(l);
-    return r;
-}
-
-template <class F>
-std::string Erro(F&& f) {
-    try {
-        f();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+Linhas BlocoC(const Linhas& linhas) { return apoio::DoBloco(linhas, 'C'); }
 
 // A head office file with every kind of parent, so that later files always find one in the run.
 Linhas MatrizCompleta() {
-    return Concatena(apoio::CabecalhoMatriz(),
+    return Seguidas(apoio::CabecalhoMatriz(),
                      {"|C001|0|", C010Matriz, C100("1"), C170, C380, C400, C405, C490, C500("7"), "|C990|10|"});
 }
 
@@ -81,7 +65,7 @@ TEST(BlocoCUnifica, WithoutBlockCLinesTheBlockIsOpenedEmpty) {
 
 TEST(BlocoCUnifica, EstablishmentsOfEveryFileKeptApartInFileOrderWithTheirDocumentsAndBills) {
     apoio::TPastaTemporaria pasta;
-    const Linhas matriz = Concatena(apoio::CabecalhoMatriz(),
+    const Linhas matriz = Seguidas(apoio::CabecalhoMatriz(),
                                     {"|C001|0|", C010Matriz, C100("1"), C170, C175Veiculo, C175Cfop,
                                      "|C190|000|5102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||", C400, C405, C481, C481,
                                      C485, C500("7"), C501, C505, "|C990|17|", "|9999|30|"});
@@ -115,7 +99,7 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
     };
     for (const auto& c : casos) {
         apoio::TPastaTemporaria pasta;
-        const auto saida = apoio::Consolida(pasta.Grava("m.txt", Concatena(apoio::CabecalhoMatriz(c.versao), {C010Matriz, c.entrada})));
+        const auto saida = apoio::Consolida(pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(c.versao), {C010Matriz, c.entrada})));
         EXPECT_EQ(BlocoC(saida), (Linhas{"|C001|0|", C010Matriz, c.saida, "|C990|4|"})) << c.versao;
     }
 }
@@ -125,13 +109,13 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
 TEST(BlocoCUnifica, C175RecordChosenByTheLengthOfItsFirstField) {
     apoio::TPastaTemporaria pasta;
     const std::string matriz = pasta.Grava(
-        "matriz.txt", Concatena(apoio::CabecalhoMatriz(),
+        "matriz.txt", Seguidas(apoio::CabecalhoMatriz(),
                                 {C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|", "|C175||1,2|x|01|0|0|||0|01|0|0|||0|||"}));
     EXPECT_EQ(BlocoC(apoio::Consolida(matriz)),
               (Linhas{"|C001|0|", C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|",
                       "|C175||1,20|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|||", "|C990|6|"}));
     const std::string duas = pasta.Grava(
-        "duas.txt", Concatena(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|12|1|0|01|0|0|||0|01|0|0|||0|||"}));
+        "duas.txt", Seguidas(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|12|1|0|01|0|0|||0|01|0|0|||0|||"}));
     EXPECT_EQ(Erro([&] { apoio::Consolida(duas); }),
               duas + ", linha 7: Registro C175, campo 2 (CFOP): O string \"12\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
 }
@@ -170,7 +154,7 @@ TEST(BlocoCUnifica, ChildWithoutItsParentInTheSameFileStopsTheConsolidation) {
     }
     // In the head office's file too, where no earlier file exists.
     apoio::TPastaTemporaria pasta;
-    const std::string matriz = pasta.Grava("matriz.txt", Concatena(apoio::CabecalhoMatriz(), {C100("1")}));
+    const std::string matriz = pasta.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {C100("1")}));
     EXPECT_EQ(Erro([&] { apoio::Consolida(matriz); }),
               matriz + ", linha 5: Registro C100 sem um registro C010 antes dele no mesmo arquivo.");
 }

@@ -6,28 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "apoio/registros.h"
 #include "efd/efd_bloco_C.h"
 #include "util/configuracao_regional.h"
 
 namespace {
 
-template <class T, class... A>
-std::unique_ptr<T> Le(const std::string& linha, A&&... args) {
-    auto r = std::make_unique<T>(std::forward<A>(args)...);
-    const TItensLinha itens(linha);
-    r->LeCampos(itens);
-    return r;
-}
-
-template <class F>
-std::string Erro(F&& f) {
-    try {
-        f();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using apoio::Erro;
+using apoio::Le;
 
 template <class T>
 std::string Render(const std::string& linha) {

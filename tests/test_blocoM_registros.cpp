@@ -6,16 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "apoio/registros.h"
 #include "efd/efd_bloco_M.h"
 
 namespace {
 
-template <class T, class... A>
-std::unique_ptr<T> Le(const std::string& linha, A&&... args) {
-    auto r = std::make_unique<T>(std::forward<A>(args)...);
-    r->LeCampos(TItensLinha(linha));
-    return r;
-}
+using apoio::Erro;
+using apoio::Le;
 
 // The rendered line of a record read from 'linha'.
 template <class T, class... A>
@@ -26,25 +23,13 @@ std::string Ida(const std::string& linha, A&&... args) {
 template <class T, class... A>
 std::string ErroDeEscrita(const std::string& linha, A&&... args) {
     auto r = Le<T>(linha, std::forward<A>(args)...);
-    try {
-        r->TextoLinha();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return Erro([&] { r->TextoLinha(); });
 }
 
 template <class T, class... A>
 std::string ErroDeLeitura(const std::string& linha, A&&... args) {
-    try {
-        Le<T>(linha, std::forward<A>(args)...);
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return Erro([&] { Le<T>(linha, std::forward<A>(args)...); });
 }
-
-int Campos(const std::string& linha) { return static_cast<int>(std::count(linha.begin(), linha.end(), '|')) - 1; }
 
 const std::string M210v6 = "|M210|01|1000|900|10|20|890|1,65|5|0,8|14,69|1|2|3|4|15,69|";
 const std::string M210v4 = "|M210|01|1000|900|1,65|5|0,8|14,69|1|2|3|4|15,69|";
@@ -56,7 +41,7 @@ TEST(BlocoMRegistros, M210AndM610FollowTheLayoutVersion) {
     EXPECT_EQ(Ida<TEFD_Registro_M210>(M210v4, 4), "|M210|01|1000,00|900,00|1,6500|5,000|0,8000|14,69|1,00|2,00|3,00|4,00|15,69|");
     EXPECT_EQ(Ida<TEFD_Registro_M610>(M210v4.substr(0, 2) + "6" + M210v4.substr(3), 4),
               "|M610|01|1000,00|900,00|1,6500|5,000|0,8000|14,69|1,00|2,00|3,00|4,00|15,69|");
-    EXPECT_EQ(Campos(Ida<TEFD_Registro_M610>("|M610|01|1|2|3|4|5|7,6|0|0|6|0|0|0|0|6|", 5)), 16);
+    EXPECT_EQ(apoio::QuantidadeCampos(Ida<TEFD_Registro_M610>("|M610|01|1|2|3|4|5|7,6|0|0|6|0|0|0|0|6|", 5)), 16);
 
     // The same values under either version: the rate is read from item 8 or item 5.
     auto v6 = Le<TEFD_Registro_M210>(M210v6, 6);

@@ -140,4 +140,20 @@ TEST(Comando, SameOutputWhateverTheMachineLocale) {
     EXPECT_NE(apoio::LeBytes(p / "a.txt").find("|0900|2500,00|"), std::string::npos);
 }
 
+TEST(Comando, StandardOutputThatCannotBeWrittenIsAFailure) {
+    TPastaTemporaria p;
+    auto m = p.Grava("m.txt", apoio::CabecalhoMatriz());
+    const struct {
+        const char* Descricao;
+        std::vector<std::string> Opcoes;
+    } casos[] = {{"the message alone", {"--quiet"}}, {"the message and the report", {}}};
+    for (const auto& c : casos) {
+        std::vector<std::string> argumentos{m, "-o", p / "saida.txt"};
+        argumentos.insert(argumentos.end(), c.Opcoes.begin(), c.Opcoes.end());
+        const auto r = ExecutaCli(argumentos, "/dev/full");
+        EXPECT_EQ(r.Saida, 1) << c.Descricao;
+        EXPECT_EQ(r.Stderr, "Não foi possível escrever na saída padrão: não há espaço no disco.\n") << c.Descricao;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Cutting lines into items and converting items, under the Brazilian settings and under others.
 #include <gtest/gtest.h>
 
+#include "apoio/registros.h"
 #include "consolidation/FuncoesVaranex.h"
 #include "util/configuracao_regional.h"
 #include "util/erros.h"
@@ -18,15 +19,7 @@ std::vector<std::string> Itens(const std::string& linha) {
     return r;
 }
 
-template <class F>
-std::string Erro(F&& f) {
-    try {
-        f();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using apoio::Erro;
 
 TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
     using V = std::vector<std::string>;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "bench/gerador.h"
 #include "consolidation/entrada.h"
 #include "util/conversoes.h"
@@ -23,12 +24,7 @@ const std::set<std::string> CodigosLevados = {
     "C500", "C501", "C505", "D010", "D100", "D101", "D105", "D500", "F010", "F100", "F550", "1050", "1100",
     "1500", "1900"};
 
-std::vector<std::string> Campos(const std::string& linha) {
-    std::vector<std::string> r;
-    TItensLinha itens(linha);
-    for (int i = 0; i < itens.Count(); ++i) r.emplace_back(itens[i]);
-    return r;
-}
+using apoio::Campos;
 
 // Lines of every input, up to each file's 9999.
 std::vector<std::string> LinhasDasEntradas(const std::vector<std::string>& arquivos) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 #include "consolidation/entrada.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_0.h"
@@ -11,12 +12,7 @@ namespace {
 using apoio::TPastaTemporaria;
 using V = std::vector<std::string>;
 
-std::vector<std::string> Bloco0(const std::vector<std::string>& linhas) {
-    std::vector<std::string> r;
-    for (const auto& l : linhas)
-        if (l.size() > 1 && l[1] == '0') r.push_back(l);
-    return r;
-}
+std::vector<std::string> Bloco0(const std::vector<std::string>& linhas) { return apoio::DoBloco(linhas, '0'); }
 
 std::string ErroDe(const std::string& matriz, const std::vector<std::string>& filiais = {}) {
     try {

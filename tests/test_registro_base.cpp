@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "apoio/registros.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_bloco_9.h"
 #include "efd/efd_bloco_C.h"
@@ -40,14 +41,7 @@ std::unique_ptr<TRegistroTeste> Le(const std::string& linha, const TDescritorReg
     return r;
 }
 
-std::string Mensagem(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EVaranex& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using apoio::Erro;
 
 TEST(RegistroBase, KindsAndCodes) {
     EXPECT_EQ(static_cast<int>(rgEFD0000), 0);
@@ -80,20 +74,20 @@ TEST(RegistroBase, ReadsAndRendersFromItsTable) {
 }
 
 TEST(RegistroBase, ReadingErrors) {
-    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "'x' is not a valid integer value");
-    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA||1|05032024|"); }), "'' is not a valid integer value");
-    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "'1,2,3' is not a valid floating point value");
-    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "'31/02/2024' is not a valid date");
-    EXPECT_EQ(Mensagem([] { Le("|0140|P1|ANA|1|"); }), "List index out of bounds (5)");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "'x' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA||1|05032024|"); }), "'' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "'1,2,3' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "'31/02/2024' is not a valid date");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|"); }), "List index out of bounds (5)");
 }
 
 TEST(RegistroBase, TextoLinhaNamesRecordFieldAndName) {
     auto r = Le("|0140|P1|NOME LONGO|7|1|05032024|");
-    EXPECT_EQ(Mensagem([&] { r->TextoLinha(); }),
+    EXPECT_EQ(Erro([&] { r->TextoLinha(); }),
               "Registro 0140, campo 3 (NOME): O string \"NOME LONGO\" ultrapassou o limite de 5 caracteres.");
     TEFD_Registro_0001 r0001;
     r0001.SetIndMov(10);
-    EXPECT_EQ(Mensagem([&] { r0001.TextoLinha(); }),
+    EXPECT_EQ(Erro([&] { r0001.TextoLinha(); }),
               "Registro 0001, campo 2 (IND_MOV): O string \"10\" ultrapassou o limite de 1 caracteres.");
 }
 
@@ -123,7 +117,7 @@ TEST(RegistroBase, NamesAndSpecialFields) {
 TEST(ColecaoRegistros, KindCheckAndParents) {
     TEFD_Registro_0100 r0100;  // accepts no children
     auto r0150 = std::make_unique<TRegistroTeste>(DescritorFolha);
-    EXPECT_EQ(Mensagem([&] { r0100.Itens().Add(r0150.get()); }), "Esta coleção não suporta registros do tipo 0150");
+    EXPECT_EQ(Erro([&] { r0100.Itens().Add(r0150.get()); }), "Esta coleção não suporta registros do tipo 0150");
     EXPECT_EQ(r0100.QuantidadeFilhos(), 0);
     EXPECT_EQ(r0100.Itens().Add(nullptr), -1);
 
@@ -137,9 +131,9 @@ TEST(ColecaoRegistros, KindCheckAndParents) {
     TEFD_ColecaoRegistros livre;
     livre.Add(r0150.get());
     EXPECT_EQ(r0150->RegistroPai(), &pai);
-    EXPECT_EQ(Mensagem([&] { livre.ReadItens(5); }), "List index out of bounds (5)");
-    EXPECT_EQ(Mensagem([&] { livre.Delete(-1); }), "List index out of bounds (-1)");
-    EXPECT_EQ(Mensagem([&] { livre.Insert(3, r0150.get()); }), "List index out of bounds (3)");
+    EXPECT_EQ(Erro([&] { livre.ReadItens(5); }), "List index out of bounds (5)");
+    EXPECT_EQ(Erro([&] { livre.Delete(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(Erro([&] { livre.Insert(3, r0150.get()); }), "List index out of bounds (3)");
     pai.Itens().Clear();
 }
 
@@ -306,9 +300,9 @@ TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
             SCOPED_TRACE(std::string(def.Nome) + " <" + item + ">");
             const std::string linha = "|0140|" + item + "|";
             TVariante esperado;
-            const std::string erroEsperado = Mensagem([&] { esperado = ValorDeReferencia(def, item); });
+            const std::string erroEsperado = Erro([&] { esperado = ValorDeReferencia(def, item); });
             TRegistroTeste lido(descritor);
-            const std::string erroLido = Mensagem([&] { lido.LeCampos(TItensLinha(linha)); });
+            const std::string erroLido = Erro([&] { lido.LeCampos(TItensLinha(linha)); });
             ASSERT_EQ(erroLido, erroEsperado);
             if (erroLido != "(no error)") continue;
             ASSERT_EQ(lido.Valor(2), esperado);
@@ -324,8 +318,8 @@ TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
                 },
                 esperado);
             std::string textoLido, textoAMao;
-            const std::string erroTextoLido = Mensagem([&] { textoLido = lido.TextoLinha(); });
-            ASSERT_EQ(erroTextoLido, Mensagem([&] { textoAMao = aMao.TextoLinha(); }));
+            const std::string erroTextoLido = Erro([&] { textoLido = lido.TextoLinha(); });
+            ASSERT_EQ(erroTextoLido, Erro([&] { textoAMao = aMao.TextoLinha(); }));
             ASSERT_EQ(textoLido, textoAMao);
             if (textoLido == linha) ++copiados;
         }

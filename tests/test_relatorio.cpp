@@ -12,6 +12,7 @@
 
 #include "apoio/apoio_testes.h"
 #include "apoio/bloco9.h"
+#include "apoio/registros.h"
 #include "consolidation/uConsolidacao.h"
 #include "consolidation/uRelatorio.h"
 #include "util/erros.h"
@@ -21,10 +22,7 @@ namespace {
 using apoio::TPastaTemporaria;
 using TPorBloco = std::vector<std::pair<char, long>>;
 
-std::vector<std::string> Com(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using apoio::Seguidas;
 
 // A branch of the head office's company (same CNPJ root, period and layout) with its own establishment.
 std::vector<std::string> Filial(const std::string& cnpj = "11222333000262", const std::string& periodo = "01012024|31012024",
@@ -57,7 +55,7 @@ void Executa(TExecucao& e, const TPastaTemporaria& p, const std::vector<std::str
 
 TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     TPastaTemporaria p;
-    const auto matriz = p.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), {
+    const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {
         "|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||",
         "|0200|SRV01|SERVICO|||UN|09|||00|1101|0,00|",                 // COD_LST given: not carried
         "|0500|01012020|04|A|5|3.01|RECEITA|3.01.01||",
@@ -69,7 +67,7 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
         "|C990|4|",
         "|9999|14|",
     }));
-    const auto filial = p.Grava("filial.txt", Com(Filial(), {
+    const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {
         "|0500|01012020|04|A|4|3.01|RECEITA BRUTA|3.01.01||",          // a repeat with another name and level
         "|A010|11222333000262|",
         "|9999|6|",
@@ -143,8 +141,8 @@ TEST(Relatorio, ValuesTheWritingRulesLeaveOutAreCountedPerFieldAndFile) {
         "|D010|11222333000181|",
         "|D100|0|1|PART01|57|00|1|A|12345||05012024|05012024|0|CHAVEREF|100,00|0,00|1|100,00|0,00|0,00|0,00||||",
     };
-    const auto matriz = p.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), documentos));
-    const auto filial = p.Grava("filial.txt", Com(Filial(), {"|D001|0|", "|D010|11222333000262|", documentos.back()}));
+    const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), documentos));
+    const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {"|D001|0|", "|D010|11222333000262|", documentos.back()}));
     TExecucao e;
     Executa(e, p, {matriz, filial});
     EXPECT_EQ(e.Relatorio.ValoresOmitidos(), (std::map<std::string, std::map<int, long>>{
@@ -179,11 +177,11 @@ TEST(Relatorio, MergesOfRegistriesAssessmentAndProceedingsAreCounted) {
         "|1010|P1|SJSP|01|01|X||",
         "|1020|PA-1|01|10012024|",
     };
-    const auto matriz = p.Grava("matriz.txt", Com(Com(apoio::CabecalhoMatriz(),
+    const auto matriz = p.Grava("matriz.txt", Seguidas(Seguidas(apoio::CabecalhoMatriz(),
                                                        {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"}),
                                                    comuns));
-    const auto filial1 = p.Grava("f1.txt", Com(Filial("11222333000262"), comuns));
-    const auto filial2 = p.Grava("f2.txt", Com(Filial("11222333000343"), comuns));
+    const auto filial1 = p.Grava("f1.txt", Seguidas(Filial("11222333000262"), comuns));
+    const auto filial2 = p.Grava("f2.txt", Seguidas(Filial("11222333000343"), comuns));
     TExecucao e;
     Executa(e, p, {matriz, filial1, filial2});
     // Each repeat of the three files is merged into the first file's record.
@@ -193,7 +191,7 @@ TEST(Relatorio, MergesOfRegistriesAssessmentAndProceedingsAreCounted) {
 
 TEST(Relatorio, AssessmentDetailsWithoutTheirRecordAreCountedAsDropped) {
     TPastaTemporaria p;
-    const auto matriz = p.Grava("matriz.txt", Com(apoio::CabecalhoMatriz(), {
+    const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {
         "|M001|0|",
         "|M105|01|50|0|0|0|0|9|0||",                  // no M100 before it
         "|M410|101|1,00|||",                          // no M400 before it
@@ -222,8 +220,8 @@ TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
     const TCasoAviso& caso = GetParam();
     TPastaTemporaria p;
     // Whole files, with their block 9: the checks of each file against itself find nothing.
-    const auto matriz = p.Grava("matriz.txt", apoio::ComBloco9(Com(apoio::CabecalhoMatriz(),
-                                                                    {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
+    const auto matriz = p.Grava("matriz.txt", apoio::ComBloco9(Seguidas(apoio::CabecalhoMatriz(),
+                                                                         {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
     const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz))
                                            : p.Grava("filial.txt", apoio::ComBloco9(caso.Filial));
     TExecucao e;
@@ -262,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoAviso{"VersaoDoLeiauteDiferente", Filial("11222333000262", "01012024|31012024", "005"), false,
                    {"A filial \"%f\" usa a versão de leiaute 005, diferente da matriz (006)."}},
         TCasoAviso{"MesmoEstabelecimentoEmDoisArquivos",
-                   Com(Filial(), {"|C001|0|", "|C010|11222333000181|2|"}), false,
+                   Seguidas(Filial(), {"|C001|0|", "|C010|11222333000181|2|"}), false,
                    {"O estabelecimento de CNPJ 11222333000181 aparece em mais de um arquivo: \"%m\" e \"%f\"."}},
         TCasoAviso{"MesmoConteudoComOutroNome", {}, true,
                    {"O estabelecimento de CNPJ 11222333000181 aparece em mais de um arquivo: \"%m\" e \"%f\".",
@@ -274,7 +272,7 @@ TEST(Relatorio, SameContentTwiceDiffersByOneByteIsNoWarning) {
     auto linhas = Filial();
     const auto a = p.Grava("a.txt", linhas);
     linhas[2] = "|0140||FILIAL|11222333000262|SP||3550309|||";  // same size, another byte
-    const auto b = p.Grava("b.txt", Com(Filial("11222333000343"), {}));
+    const auto b = p.Grava("b.txt", Seguidas(Filial("11222333000343"), {}));
     const auto c = p.Grava("c.txt", linhas);
     TExecucao e;
     Executa(e, p, {p.Grava("m.txt", apoio::CabecalhoMatriz()), a, b, c});

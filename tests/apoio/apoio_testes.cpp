@@ -70,13 +70,11 @@ std::vector<std::string> LeLinhasCrLf(const std::string& caminho) {
 }
 
 
-TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos) {
-    TPastaTemporaria pasta;
-    const std::string out = pasta / "stdout", err = pasta / "stderr";
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        FILE* o = std::freopen(out.c_str(), "w", stdout);
-        FILE* e = std::freopen(err.c_str(), "w", stderr);
+        FILE* o = std::freopen(saidaPadrao.c_str(), "w", stdout);
+        FILE* e = std::freopen(erroPadrao.c_str(), "w", stderr);
         (void)o;
         (void)e;
         std::vector<char*> argv;
@@ -88,11 +86,18 @@ TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos) {
         ::execv(cli.c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao) {
+    TPastaTemporaria pasta;
+    const std::string out = pasta / "stdout", err = pasta / "stderr";
+    const pid_t pid = IniciaCli(argumentos, saidaPadrao.empty() ? out : saidaPadrao, err);
     int status = 0;
     ::waitpid(pid, &status, 0);
     TResultadoComando r;
     r.Saida = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Stdout = LeBytes(out);
+    r.Stdout = saidaPadrao.empty() ? LeBytes(out) : "";
     r.Stderr = LeBytes(err);
     return r;
 }

@@ -31,8 +31,11 @@ struct TResultadoComando {
     std::string Stdout;
     std::string Stderr;
 };
-// Runs the varanex-sped command with the arguments.
-TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos);
+// Runs the varanex-sped command with the arguments. With 'saidaPadrao' its standard output goes to that
+// path (and Stdout stays empty).
+TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao = "");
+// Starts the command with its standard output and error going to the paths given; returns its process id.
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao);
 
 // Consolidates in memory and returns the output's lines.
 std::vector<std::string> Consolida(const std::string& matriz, const std::vector<std::string>& filiais = {});

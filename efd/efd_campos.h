@@ -1,0 +1,79 @@
+#pragma once
+// Field descriptions. One table per record drives reading, writing, names and ReadCampoEspecial.
+#include <cstdint>
+#include <span>
+
+#include "efd/efd_consts.h"
+
+enum class TTipoValor : std::uint8_t { Texto, Inteiro, Inteiro64, Decimal, Data };
+enum class TEscrita : std::uint8_t { String, StringFixo, Inteiro, InteiroFixo, Float, Date, Vazio };
+
+namespace OpcaoCampo {
+inline constexpr std::uint8_t VazioSemValor = 1;  // an empty item is "no value", written as an empty field
+inline constexpr std::uint8_t VazioZero = 2;      // an empty item reads as 0 (or the zero date)
+inline constexpr std::uint8_t DecimalOuZero = 4;  // lenient decimal: as it stands, unconvertible gives 0
+inline constexpr std::uint8_t NaoLido = 8;        // not read from the input: keeps the new record's value
+inline constexpr std::uint8_t ItemOpcional = 16;  // a line without the item reads as no value
+}  // namespace OpcaoCampo
+
+struct TDefCampo {
+    const char* Nome;
+    TTipoValor Tipo;
+    TEscrita Escrita;
+    std::int16_t Tamanho;  // builder width; 0 = the operation's default, SemLimite = no check
+    std::int8_t Decimais;
+    std::uint8_t Opcoes;
+    std::int8_t Item;  // input item; 0 = the field's own number
+
+    constexpr TDefCampo DoItem(int item) const {
+        TDefCampo c = *this;
+        c.Item = static_cast<std::int8_t>(item);
+        return c;
+    }
+    constexpr TDefCampo Com(std::uint8_t opcoes) const {
+        TDefCampo c = *this;
+        c.Opcoes = static_cast<std::uint8_t>(c.Opcoes | opcoes);
+        return c;
+    }
+};
+
+constexpr TDefCampo CampoTexto(const char* nome, TEscrita escrita, int tamanho, std::uint8_t opcoes = 0) {
+    return {nome, TTipoValor::Texto, escrita, static_cast<std::int16_t>(tamanho), 0, opcoes, 0};
+}
+constexpr TDefCampo CampoString(const char* nome, int tamanho, std::uint8_t opcoes = 0) {
+    return CampoTexto(nome, TEscrita::String, tamanho, opcoes);
+}
+constexpr TDefCampo CampoStringFixo(const char* nome, int tamanho, std::uint8_t opcoes = 0) {
+    return CampoTexto(nome, TEscrita::StringFixo, tamanho, opcoes);
+}
+constexpr TDefCampo CampoInteiro(const char* nome, TEscrita escrita, int tamanho, std::uint8_t opcoes = 0) {
+    return {nome, TTipoValor::Inteiro, escrita, static_cast<std::int16_t>(tamanho), 0, opcoes, 0};
+}
+constexpr TDefCampo CampoInteiro64(const char* nome, TEscrita escrita, int tamanho, std::uint8_t opcoes = 0) {
+    return {nome, TTipoValor::Inteiro64, escrita, static_cast<std::int16_t>(tamanho), 0, opcoes, 0};
+}
+constexpr TDefCampo CampoDecimal(const char* nome, int tamanho, int decimais, std::uint8_t opcoes = 0) {
+    return {nome, TTipoValor::Decimal, TEscrita::Float, static_cast<std::int16_t>(tamanho),
+            static_cast<std::int8_t>(decimais), opcoes, 0};
+}
+// A decimal kept from the input but always written as an empty field.
+constexpr TDefCampo CampoDecimalVazio(const char* nome, std::uint8_t opcoes = 0) {
+    TDefCampo c = CampoDecimal(nome, 0, 0, opcoes);
+    c.Escrita = TEscrita::Vazio;
+    return c;
+}
+constexpr TDefCampo CampoData(const char* nome, std::uint8_t opcoes = 0) {
+    return {nome, TTipoValor::Data, TEscrita::Date, 8, 0, opcoes, 0};
+}
+
+// Everything a record class is: its kind, fields, names list and accepted child kinds.
+struct TDescritorRegistro {
+    TEFD_TipoRegistro Tipo;
+    std::span<const TDefCampo> Campos;          // fields 2, 3, ... in order
+    const TTEfd_RegistrosArray* Filhos;          // accepted child kinds
+    std::span<const char* const> Nomes = {};    // names list when it differs from the fields' names
+    bool NomesExatos = false;                    // ReadCampoEspecial compares names as given (no upper-casing)
+
+    int QuantidadeNomes() const { return static_cast<int>(Nomes.empty() ? Campos.size() : Nomes.size()); }
+    const char* Nome(int i) const { return Nomes.empty() ? Campos[static_cast<std::size_t>(i)].Nome : Nomes[static_cast<std::size_t>(i)]; }
+};
