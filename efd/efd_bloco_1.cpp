@@ -130,7 +130,8 @@ TEFD_Registro_1900PisCofins::TEFD_Registro_1900PisCofins() : TEFD_RegistroBase(D
 void TEFD_Registro_1900PisCofins::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (DefCampo(n).Tipo == TTipoValor::Inteiro) SetInteiro(n, InteiroOuZero(VFItens[n]));
+        if (DefCampo(n).Tipo == TTipoValor::Inteiro)
+            SetInteiro(n, NoCampo(n, [&] { return InteiroOuZero(VFItens[n]); }));
         else LeCampo(VFItens, n);
     }
 }

@@ -231,11 +231,11 @@ TEST(Bloco0Unificacao, ReadingErrorNamesFileAndLine) {
         std::string mensagem;
     };
     const std::vector<Caso> casos = {
-        {"|0500|01012020|01|A|X|1.1|CAIXA|||", "'X' is not a valid integer value"},
-        {"|0500|99992020|01|A|5|1.1|CAIXA|||", "'99/99/2020' is not a valid date"},
-        {"|0150|F001|FORNECEDOR|||||||||||", "'' is not a valid integer value"},
-        {"|0200|P1|A|||UN|00|||||1,2,3|", "'1,2,3' is not a valid floating point value"},
-        {"|0190|UN|", "List index out of bounds (3)"},
+        {"|0500|01012020|01|A|X|1.1|CAIXA|||", "Registro 0500, campo 5 (NIVEL): 'X' is not a valid integer value"},
+        {"|0500|99992020|01|A|5|1.1|CAIXA|||", "Registro 0500, campo 2 (DT_ALT): '99/99/2020' is not a valid date"},
+        {"|0150|F001|FORNECEDOR|||||||||||", "Registro 0150, campo 4 (COD_PAIS): '' is not a valid integer value"},
+        {"|0200|P1|A|||UN|00|||||1,2,3|", "Registro 0200, campo 12 (ALIQ_ICMS): '1,2,3' is not a valid floating point value"},
+        {"|0190|UN|", "Registro 0190, campo 3 (DESCR): List index out of bounds (3)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);

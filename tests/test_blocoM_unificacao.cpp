@@ -428,11 +428,11 @@ TEST(BlocoMUnificacao, ReadingErrorsNameTheFileAndLine) {
         std::string linha, mensagem;
     };
     const std::vector<Caso> casos = {
-        {M100("101", "x", "1"), "'x' is not a valid integer value"},
-        {M100("101", "", "1"), "'' is not a valid integer value"},
-        {M100("101", "0", "1,2,3"), "'1,2,3' is not a valid floating point value"},
-        {"|M100|101|0|1|", "List index out of bounds (5)"},
-        {"|M400|06|abc|||", "'abc' is not a valid floating point value"},
+        {M100("101", "x", "1"), "Registro M100, campo 3 (IND_CRED_ORI): 'x' is not a valid integer value"},
+        {M100("101", "", "1"), "Registro M100, campo 3 (IND_CRED_ORI): '' is not a valid integer value"},
+        {M100("101", "0", "1,2,3"), "Registro M100, campo 8 (VL_CRED): '1,2,3' is not a valid floating point value"},
+        {"|M100|101|0|1|", "Registro M100, campo 5 (ALIQ_PIS): List index out of bounds (5)"},
+        {"|M400|06|abc|||", "Registro M400, campo 3 (VL_TOT_REC): 'abc' is not a valid floating point value"},
     };
     for (const auto& c : casos) {
         TArquivosM arquivos({{M200("0")}, {M200("0"), c.linha}});
@@ -440,7 +440,7 @@ TEST(BlocoMUnificacao, ReadingErrorsNameTheFileAndLine) {
     }
     // A malformed line is refused even when its key would merge it.
     TArquivosM soma({{M200("0"), M210("01", "1,65", "1")}, {M200("0"), "|M210|01|y|1|1|2|1|1,65|3|0,8|1|0|0|0|0|1|"}});
-    EXPECT_EQ(soma.Erro(), soma.Caminhos[1] + ", linha 7: 'y' is not a valid floating point value");
+    EXPECT_EQ(soma.Erro(), soma.Caminhos[1] + ", linha 7: Registro M210, campo 3 (VL_REC_BRT): 'y' is not a valid floating point value");
 }
 
 }  // namespace
