@@ -2,52 +2,20 @@
 #include "efd/efd_bloco_A.h"
 
 namespace {
-// For the report: an item of situation 03 is written without base and rate, and with a zero amount.
-void ContaValoresDaCstPorUnidade(TClassUnificaArquivo& u, const TEFD_Registro_A170& r, const TItensLinha& itens) {
-    constexpr std::int64_t CstPorUnidade = 3;
-    auto conta = [&](std::int64_t cst, int base, int aliquota, int valor) {
-        if (cst != CstPorUnidade) return;
-        auto informado = [&](int n) { return itens.Existe(n) && !itens[n].empty(); };
-        for (int n : {base, aliquota})
-            if (informado(n)) u.ContaValorOmitido(std::string("A170 ") + r.DefCampo(n).Nome);
-        if (informado(valor) && r.Decimal(valor) != 0) u.ContaValorOmitido(std::string("A170 ") + r.DefCampo(valor).Nome);
-    };
-    conta(r.Cst_Pis(), 10, 11, 12);
-    conta(r.Cst_Cofins(), 14, 15, 16);
-}
-
-void LeA010(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_A010>();
-    r->LeCampos(itens);
-    u.MRegA010 = u.Anexa(u.MRegA001, std::move(r));
-}
+using U = TClassUnificaArquivo;
 
 // Invoices stand directly under A001, after the A010 they followed in their file.
-void LeA100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_A100>();
-    r->LeCampos(itens);
-    u.MRegA100 = u.Anexa(u.MRegA001, std::move(r));
-}
-
-void LeA170(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegA100, "A170", "A100");
-    auto r = u.Novo<TEFD_Registro_A170>();
-    r->LeCampos(itens);
-    ContaValoresDaCstPorUnidade(u, *r, itens);
-    u.MRegA170 = u.Anexa(u.MRegA100, std::move(r));
-}
-
-constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresA[] = {
-    {"A010", LeA010},
-    {"A100", LeA100},
-    {"A170", LeA170},
+constexpr U::TLeitorCodigo LeitoresA[] = {
+    U::Filho(rgEFDA010, rgEFDA001, U::Constroi<TEFD_Registro_A010>),
+    U::Filho(rgEFDA100, rgEFDA001, U::Constroi<TEFD_Registro_A100>),
+    U::Filho(rgEFDA170, rgEFDA100, U::Constroi<TEFD_Registro_A170>),
 };
 }  // namespace
 
 // Block A pass: every establishment's service invoices and their items, file after file.
 void TClassUnificaArquivo::UnificaBlocoA() {
-    MRegA001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_A001>());
-    using U = TClassUnificaArquivo;
-    PercorreArquivosApartados(&U::MRegA001, LeitoresA, &U::MRegA010, &U::MRegA100, &U::MRegA170);
-    MRegA001->DefineIndMovPorFilhos();
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_A001>());
+    MAtual[rgEFDA001] = abertura;
+    PercorreArquivosApartados<TEFD_Registro_A001>(LeitoresA);
+    abertura->DefineIndMovPorFilhos();
 }

@@ -1,6 +1,7 @@
 // Block M pass: the assessments of every file summed into one block M. Every file is read three times:
 // the PIS credits first, then the totals (M200, M600) with their debits, so that every later line finds
 // its totals, then the contributions, adjustments, untaxed revenue and the COFINS credits.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -8,23 +9,27 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_M.h"
+#include "efd/efd_leiaute.h"
 
 namespace {
 
 // Key of a merge. Pai is the record whose children are searched when that differs from one search to the
 // next (the credit of a credit detail, the CST record of an untaxed-revenue detail). Texts of a key are
-// joined by "|", which no field holds (lines are cut at it). Inteiro and Taxa compare as numbers, so
-// '0' and '00', or '1,65' and '1,6500', give the same key.
+// joined by "|", which no field holds (lines are cut at it). Inteiro and the rates compare as numbers, so
+// '0' and '00', or '1,65' and '1,6500', give the same key; an empty rate is 0.
 struct TChaveM {
     const TEFD_RegistroBase* Pai = nullptr;
     std::string Texto;
     std::int64_t Inteiro = 0;
     double Taxa = 0;
+    double TaxaPorQuantidade = 0;
     bool operator==(const TChaveM& o) const {
-        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa;
+        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa &&
+               TaxaPorQuantidade == o.TaxaPorQuantidade;
     }
 };
 
@@ -35,6 +40,7 @@ struct THashChaveM {
         mistura(std::hash<const void*>{}(c.Pai));
         mistura(std::hash<std::int64_t>{}(c.Inteiro));
         mistura(c.Taxa == 0 ? 0 : std::hash<double>{}(c.Taxa));  // 0 and -0 are the same rate
+        mistura(c.TaxaPorQuantidade == 0 ? 0 : std::hash<double>{}(c.TaxaPorQuantidade));
         return h;
     }
 };
@@ -52,12 +58,12 @@ using TIndiceM = std::unordered_map<TChaveM, TEFD_RegistroBase*, THashChaveM>;
 
 // What the pass keeps for one contribution, PIS or COFINS, from line to line and from file to file.
 struct TLadoM {
-    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI
+    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI, rate, rate per quantity
     TIndiceM DetalhesCredito;        // M105 / M505: their credit, NAT_BC_CRED, CST
     TIndiceM Debitos;                // M205 / M605: NUM_CAMPO, COD_REC
     TIndiceM Contribuicoes;          // M210 / M610: COD_CONT, rate
-    TIndiceM NaoTributadas;          // M400 / M800: CST
-    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC
+    TIndiceM NaoTributadas;          // M400 / M800: CST, COD_CTA
+    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC, COD_CTA
     // The credit the last credit line was summed into or created (the one whose COD_CRED and
     // IND_CRED_ORI agree with that line), and whether it was summed into one that existed.
     TEFD_RegistroBase* Credito = nullptr;
@@ -65,6 +71,10 @@ struct TLadoM {
     // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
     TEFD_RegistroBase* NaoTributada = nullptr;
     bool NaoTributadaSomada = false;
+    // The contribution the last contribution line (M210 / M610) went into, and the file of that line: the
+    // adjustments that follow it in its file (M215, M220 / M615, M620) go under that record.
+    TEFD_RegistroBase* Contribuicao = nullptr;
+    int ArquivoContribuicao = 0;
 };
 
 struct TEstadoM {
@@ -96,23 +106,22 @@ void Somada(TClassUnificaArquivo& u, const TEFD_RegistroBase& linha) { u.Relator
 
 // ---- Rules shared by the twins ---------------------------------------------------------------------
 
-// Credit (M100, M500) under M001, by COD_CRED and IND_CRED_ORI. Returns the new record, or null when the
+// Credit (M100, M500) under M001, by COD_CRED, IND_CRED_ORI and the two rates (a credit is its base times
+// its rate: credits at different rates are different credits). Returns the new record, or null when the
 // line was summed into an existing one.
 template <class T>
 T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), 0};
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), linha->Decimal(5), linha->Decimal(7)};
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
         Somada(u, *linha);
         Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
-        r.SetDecimal(5, linha->Decimal(5));  // the rate of the last line
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
         lado.Credito = &r;
         lado.CreditoSomado = true;
         return nullptr;
     }
-    linha->CamposIgnorados({7});  // the rate per quantity is not combined
-    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
     lado.Credito = r;
     lado.CreditoSomado = false;
@@ -153,7 +162,7 @@ T* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::uniq
         Soma(*existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
         return nullptr;
     }
-    return u.Anexa(u.MRegM001, std::move(linha));
+    return u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
 }
 
 // Debit by revenue code (M205, M605) under the totals, by NUM_CAMPO and COD_REC.
@@ -179,18 +188,22 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
         Somada(u, *linha);
         Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
+        lado.Contribuicao = &r;
+        lado.ArquivoContribuicao = u.ArquivoAtual();
         return nullptr;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
     lado.Contribuicoes.emplace(std::move(chave), r);
+    lado.Contribuicao = r;
+    lado.ArquivoContribuicao = u.ArquivoAtual();
     return r;
 }
 
-// Untaxed revenue (M400, M800) under M001, by CST; account and description stay those of the first line.
+// Untaxed revenue (M400, M800) under M001, by CST and account; the description stays the first line's.
 template <class T>
 T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
         Soma(*it->second, *linha, {3});
@@ -198,7 +211,7 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
         lado.NaoTributadaSomada = true;
         return nullptr;
     }
-    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.NaoTributadas.emplace(std::move(chave), r);
     lado.NaoTributada = r;
     lado.NaoTributadaSomada = false;
@@ -206,15 +219,15 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
 }
 
 // Untaxed revenue detail (M410, M810) under the record of the last untaxed-revenue line. Only when that
-// line was summed into an existing record is an equal NAT_REC searched among its details; without a
-// record the line is dropped.
+// line was summed into an existing record is an equal NAT_REC and account searched among its details;
+// without a record the line is dropped.
 template <class T>
 T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     if (!lado.NaoTributada) {
         u.Relatorio().Descarta(linha->Codigo());
         return nullptr;
     }
-    TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{lado.NaoTributada, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);
@@ -226,10 +239,13 @@ T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_
     return r;
 }
 
-// Adjustments (M215, M220, M615, M620): every line is a new record after the totals' children.
+// Adjustments (M215, M220, M615, M620): every line is a new record, after the children of the contribution
+// that the contribution line before it in its file went into.
 template <class T>
-T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
-    return u.Anexa(totais, std::move(linha));
+T* AplicaAjuste(TClassUnificaArquivo& u, TLadoM& lado, std::string_view codigoPai, std::unique_ptr<T> linha) {
+    if (!lado.Contribuicao || lado.ArquivoContribuicao != u.ArquivoAtual())
+        u.ExigePai(nullptr, linha->Codigo(), codigoPai);
+    return u.Anexa(lado.Contribuicao, std::move(linha));
 }
 
 template <class T, class... A>
@@ -239,83 +255,116 @@ std::unique_ptr<T> LeLinha(TClassUnificaArquivo& u, const TItensLinha& itens, A&
     return r;
 }
 
-template <class T>
-void Guarda(T*& campo, T* novo) {
+// The record made from a line becomes the current one of its kind; a line summed into another leaves it.
+void Guarda(TEFD_RegistroBase*& campo, TEFD_RegistroBase* novo) {
     if (novo) campo = novo;
 }
 
 // ---- Readers ---------------------------------------------------------------------------------------
 
 void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM100, AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
+    Guarda(u.MAtual[rgEFDM100], AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
 }
 // Searched only when the last M100 line was summed into an existing M100.
 void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& pis = Pis();
-    Guarda(u.MRegM105,
+    Guarda(u.MAtual[rgEFDM105],
            AplicaDetalheCredito(u, pis, pis.Credito, pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
 }
 void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
+    Guarda(u.MAtual[rgEFDM500], AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
 }
 // Always searched among the details of the current M500.
 void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& cofins = Cofins();
-    Guarda(u.MRegM505, AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
+    Guarda(u.MAtual[rgEFDM505],
+           AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
 }
 
 void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM200, AplicaTotais(u, u.MRegM200, LeLinha<TEFD_Registro_M200>(u, itens)));
+    Guarda(u.MAtual[rgEFDM200], AplicaTotais(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M200>(u, itens)));
 }
 void LeM205(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M205", "M200");
-    Guarda(u.MRegM205, AplicaDebito(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M205>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M205", "M200");
+    Guarda(u.MAtual[rgEFDM205], AplicaDebito(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M205>(u, itens)));
 }
 void LeM600(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM600, AplicaTotais(u, u.MRegM600, LeLinha<TEFD_Registro_M600>(u, itens)));
+    Guarda(u.MAtual[rgEFDM600], AplicaTotais(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M600>(u, itens)));
 }
 void LeM605(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M605", "M600");
-    Guarda(u.MRegM605, AplicaDebito(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M605>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M605", "M600");
+    Guarda(u.MAtual[rgEFDM605], AplicaDebito(u, Cofins(), u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M605>(u, itens)));
 }
 
 void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M210", "M200");
-    Guarda(u.MRegM210,
-           AplicaContribuicao(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M210", "M200");
+    Guarda(u.MAtual[rgEFDM210],
+           AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M215", "M200");
-    Guarda(u.MRegM215, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u.MAtual[rgEFDM215], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M220", "M200");
-    Guarda(u.MRegM220, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u.MAtual[rgEFDM220], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
+    Guarda(u.MAtual[rgEFDM400], AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
 }
 void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM410, AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
+    Guarda(u.MAtual[rgEFDM410], AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
 }
 void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M610", "M600");
-    Guarda(u.MRegM610,
-           AplicaContribuicao(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M610", "M600");
+    Guarda(u.MAtual[rgEFDM610],
+           AplicaContribuicao(u, Cofins(), u.MAtual[rgEFDM600],
+                              LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M615", "M600");
-    Guarda(u.MRegM615, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u.MAtual[rgEFDM615], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M620", "M600");
-    Guarda(u.MRegM620, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u.MAtual[rgEFDM620], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
+    Guarda(u.MAtual[rgEFDM800], AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+    Guarda(u.MAtual[rgEFDM810], AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+}
+
+// ---- Order -----------------------------------------------------------------------------------------
+
+// A record's children in the layout's order, stably: the records of one code keep theirs.
+void OrdenaPeloLeiaute(TEFD_RegistroBase& r) {
+    if (r.QuantidadeFilhos() < 2) return;
+    std::vector<TEFD_RegistroBase*> filhos = r.Itens().TomaLista();
+    std::stable_sort(filhos.begin(), filhos.end(), [](const TEFD_RegistroBase* a, const TEFD_RegistroBase* b) {
+        return OrdemNoLeiaute(a->Codigo()) < OrdemNoLeiaute(b->Codigo());
+    });
+    r.Itens().AdotaLista(std::move(filhos));
+}
+
+// A merged record's children in the layout's order when they come from more than one file; one file's
+// children keep that file's order.
+void OrdenaSeDeVariosArquivos(TEFD_RegistroBase& r) {
+    const TEFD_ColecaoRegistros* filhos = r.ItensSeExistem();
+    if (!filhos) return;
+    for (const TEFD_RegistroBase* f : *filhos)
+        if (f->ArquivoOrigem() != (*filhos)[0]->ArquivoOrigem()) return OrdenaPeloLeiaute(r);
+}
+
+// The totals gather their children from every file: always in the layout's order (debits, then
+// contributions); every other merged record of the block when its children come from several files.
+void OrdenaBloco(TEFD_RegistroBase& abertura) {
+    for (TEFD_RegistroBase* r : abertura.Itens()) {
+        if (r->Reg() == rgEFDM200 || r->Reg() == rgEFDM600) {
+            OrdenaPeloLeiaute(*r);
+            if (const TEFD_ColecaoRegistros* filhos = r->ItensSeExistem())
+                for (TEFD_RegistroBase* f : *filhos) OrdenaSeDeVariosArquivos(*f);
+        } else {
+            OrdenaSeDeVariosArquivos(*r);
+        }
+    }
 }
 
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresCreditos[] = {{"M100", LeM100}, {"M105", LeM105}};
@@ -329,13 +378,15 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresDetalhes[] = {
 void TClassUnificaArquivo::UnificaBlocoM() {
     TEstadoM estado;
     TEstadoAtivo ativo(estado);
-    MRegM200 = nullptr;
-    MRegM600 = nullptr;
-    MRegM001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_M001>());
+    MAtual[rgEFDM200] = nullptr;
+    MAtual[rgEFDM600] = nullptr;
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_M001>());
+    MAtual[rgEFDM001] = abertura;
     PercorreArquivos(LeitoresCreditos);
     PercorreArquivos(LeitoresTotais);
     PercorreArquivos(LeitoresDetalhes);
     // M100, M200, M400, M500, M600, M800; the sort is stable, so each kind keeps its order of creation.
-    if (MRegM001->QuantidadeFilhos() > 0) MRegM001->Itens().Sort();
-    MRegM001->DefineIndMovPorFilhos();
+    if (abertura->QuantidadeFilhos() > 0) abertura->Itens().Sort();
+    OrdenaBloco(*abertura);
+    abertura->DefineIndMovPorFilhos();
 }
