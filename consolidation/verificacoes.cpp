@@ -48,18 +48,6 @@ char32_t PontoDeCodigo(std::string_view s) {
     }
 }
 
-bool TemByteAlto(std::string_view t) {
-    std::size_t i = 0;
-    for (; i + 8 <= t.size(); i += 8) {
-        std::uint64_t palavra;
-        std::memcpy(&palavra, t.data() + i, 8);
-        if (palavra & 0x8080808080808080ull) return true;
-    }
-    for (; i < t.size(); ++i)
-        if (static_cast<unsigned char>(t[i]) >= 0x80) return true;
-    return false;
-}
-
 std::size_t Inicio(const TArquivoEntrada& a, std::size_t i) { return a.Inicios64.empty() ? a.Inicios32[i] : a.Inicios64[i]; }
 
 void DefineInicio(TArquivoEntrada& a, std::size_t i, std::size_t posicao) {
@@ -178,23 +166,33 @@ std::vector<std::string> DiferencasDeContagem(const TArquivoEntrada& a, const TA
 
 TCodificacaoArquivo ExaminaCodificacao(const TArquivoEntrada& VfArquivo) {
     TCodificacaoArquivo c;
-    if (!TemByteAlto(TrechoLido(VfArquivo))) return c;
-    for (std::size_t i = 0; i < VfArquivo.QuantidadeLinhas(); ++i) {
-        const std::string_view l = VfArquivo.Linha(i);
-        bool utf8 = false, latin1 = false;
-        for (std::size_t k = 0; k < l.size();) {
-            if (static_cast<unsigned char>(l[k]) < 0x80) {
-                ++k;
-                continue;
-            }
-            const std::size_t n = SequenciaUtf8(l, k);
-            (n ? utf8 : latin1) = true;
-            k += n ? n : 1;
+    const std::string_view t = TrechoLido(VfArquivo);
+    if (t.empty()) return c;
+    // Most lines are plain ASCII: skipped eight bytes at a time; the line of a byte above 0x7F is found by
+    // walking the line starts forward (a multi-byte sequence never spans a line break, which is ASCII).
+    const std::size_t base = Inicio(VfArquivo, 0);
+    std::size_t linha = 0;
+    long ultimaUtf8 = 0, ultimaLatin1 = 0;
+    for (std::size_t p = 0; p < t.size();) {
+        for (std::uint64_t palavra; p + 8 <= t.size(); p += 8) {
+            std::memcpy(&palavra, t.data() + p, 8);
+            if (palavra & 0x8080808080808080ull) break;
         }
-        const long linha = static_cast<long>(i + 1);
-        if (utf8 && c.LinhasUtf8++ == 0) c.PrimeiraLinhaUtf8 = linha;
-        if (latin1 && c.LinhasLatin1++ == 0) c.PrimeiraLinhaLatin1 = linha;
+        while (p < t.size() && static_cast<unsigned char>(t[p]) < 0x80) ++p;
+        if (p >= t.size()) break;
+        while (Inicio(VfArquivo, linha + 1) <= base + p) ++linha;
+        const long numero = static_cast<long>(linha + 1);
+        const std::size_t n = SequenciaUtf8(t, p);
+        if (n) {
+            if (ultimaUtf8 != numero && c.LinhasUtf8++ == 0) c.PrimeiraLinhaUtf8 = numero;
+            ultimaUtf8 = numero;
+        } else {
+            if (ultimaLatin1 != numero && c.LinhasLatin1++ == 0) c.PrimeiraLinhaLatin1 = numero;
+            ultimaLatin1 = numero;
+        }
+        p += n ? n : 1;
     }
+    if (c.LinhasUtf8 == 0 && c.LinhasLatin1 == 0) return c;
     c.Tipo = c.LinhasUtf8 == 0 ? TCodificacao::Latin1 : c.LinhasLatin1 == 0 ? TCodificacao::Utf8 : TCodificacao::Mista;
     return c;
 }
