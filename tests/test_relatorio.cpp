@@ -103,8 +103,11 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_EQ(e.Relatorio.ValoresOmitidos(),
               (std::map<std::string, std::map<int, long>>{
                   {"0200 CEST", {{1, 1}}}, {"0500 NIVEL", {{2, 1}}}, {"0500 NOME_CTA", {{2, 1}}}}));
-    EXPECT_TRUE(e.Relatorio.Avisos().empty());
-    EXPECT_TRUE(e.AvisosPerguntados.empty());
+    // The line of no code of the layout is the one warning: the counts agree with the lines.
+    const std::vector<std::string> avisos = {
+        matriz + ": 1 linha que não é um registro do leiaute e não vai para o arquivo gerado: linha 13, \"|C186|1|\"."};
+    EXPECT_EQ(e.Relatorio.Avisos(), avisos);
+    EXPECT_EQ(e.AvisosPerguntados, std::vector<std::vector<std::string>>{avisos});
 
     // Output: 0000 0001 0100 0110 0140 0200 0140 0500 0990; A001 A010 A010 A990; C001 C010 C180 C990; D, F,
     // M and 1 with opening and closer; block 9 with one 9900 for each of the 27 codes.
