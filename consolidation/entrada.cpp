@@ -66,9 +66,9 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
     return linhas;
 }
 
-TArquivoEntrada CarregaArquivo(const std::string& caminho) {
-    TArquivoEntrada a;
-    a.Caminho = caminho;
+namespace {
+// The file's bytes, read straight into their block: the size the file has, or growing for a pipe.
+std::unique_ptr<TBlocoBytes> LeBytes(const std::string& caminho) {
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
     if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
@@ -77,9 +77,8 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     if (fd < 0) FalhaAbertura(caminho, errno);
     const TDescritorAberto aberto{fd};
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // The bytes are read straight into their block: the size the file has, or growing for a pipe.
-    a.Conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
-    TBlocoBytes& bloco = *a.Conteudo;
+    auto conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
+    TBlocoBytes& bloco = *conteudo;
     std::size_t lidos = 0;
     for (;;) {
         if (lidos == bloco.Capacidade()) bloco.Reserva(bloco.Capacidade() * 2);
@@ -92,10 +91,12 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
         lidos += static_cast<std::size_t>(n);
     }
     bloco.SetTamanho(lidos);
-    std::string_view texto = bloco.Texto();
-    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
-    // A file with nothing in it is never a SPED file: most often an export that failed.
-    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
+    return conteudo;
+}
+
+// Where each line of the text (which lies in the file's block) starts, and its code, up to the first 9999.
+void IndexaLinhas(TArquivoEntrada& a, std::string_view texto) {
+    const TBlocoBytes& bloco = *a.Conteudo;
     // The line index is sized once: grown by doubling it would hold up to twice the room it needs.
     const std::size_t quebras = ContaQuebras(texto);
     const bool longo = bloco.Tamanho() > 0xFFFFFFFFu;
@@ -132,6 +133,18 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
         if (codigo == "9999") break;
     }
     marca(deslocamento + std::min(inicio, n));
+}
+}  // namespace
+
+TArquivoEntrada CarregaArquivo(const std::string& caminho) {
+    TArquivoEntrada a;
+    a.Caminho = caminho;
+    a.Conteudo = LeBytes(caminho);
+    std::string_view texto = a.Conteudo->Texto();
+    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    // A file with nothing in it is never a SPED file: most often an export that failed.
+    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
+    IndexaLinhas(a, texto);
     return a;
 }
 
