@@ -253,9 +253,8 @@ std::vector<TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::ComCarreg
 }
 
 TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
-    TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
-    if (!Abertura(VfLeitor.TipoPai) && (!pai || MArquivoDoAtual[VfLeitor.TipoPai] != ArquivoAtual()))
-        ExigePai(nullptr, VfLeitor.Codigo, CodigoRegistro(VfLeitor.TipoPai));
+    TEFD_RegistroBase* pai =
+        Abertura(VfLeitor.TipoPai) ? MAtual[VfLeitor.TipoPai] : PaiNoArquivo(VfLeitor.TipoPai, VfLeitor.Codigo);
     auto r = VfLeitor.Constroi(*this, VfItens, VfLeitor.Tipo);
     r->LeCampos(VfItens);
     ContaValoresOmitidos(*r, VfItens);
