@@ -166,19 +166,36 @@ TEST(BlocoMUnificacao, CreditDetailsFollowTheCreditOfTheirLine) {
                  }));
 }
 
-TEST(BlocoMUnificacao, CreditDetailsWithoutACreditAreDroppedAndTheContextCrossesFiles) {
-    // An M105 before any M100 of the run is dropped; the M100 context is not reset by a new file, so a
-    // branch's M105 that comes before its own M100 lands under the last M100 read.
+TEST(BlocoMUnificacao, CreditDetailsWithoutACreditInTheRunAreDropped) {
     const auto m = Registros({
         {M105("01", "50", "1", "1", "DROPPED"), M100("101", "0", "100"), M105("01", "50", "100", "1", "A")},
-        {M105("02", "50", "3", "1", "CARRIED"), M100("201", "0", "5")},
+        {M100("201", "0", "5"), M105("02", "50", "3", "1", "B")},
     });
     EXPECT_EQ(m, (TLinhas{
                      M100Saida("101", "0", "100,00"),
                      M105Saida("01", "50", "100,00", "1,000", "A"),
-                     M105Saida("02", "50", "3,00", "1,000", "CARRIED"),
                      M100Saida("201", "0", "5,00"),
+                     M105Saida("02", "50", "3,00", "1,000", "B"),
                  }));
+}
+
+TEST(BlocoMUnificacao, ADetailWhoseParentIsOnlyInAnEarlierFileStops) {
+    struct Caso {
+        std::string pai, linha, codigo, codigoPai;
+    };
+    const std::vector<Caso> casos = {
+        {M100("101", "0", "1"), M105("01", "50", "1", "1", "D"), "M105", "M100"},
+        {"|M500|101|0|0|7,6|0|0|1|0|0|0|1|0|0|0|", M105("01", "50", "1", "1", "D").replace(1, 4, "M505"), "M505", "M500"},
+        {"|M400|06|1|||", "|M410|101|1|||", "M410", "M400"},
+        {"|M800|06|1|||", "|M810|101|1|||", "M810", "M800"},
+    };
+    for (const auto& c : casos) {
+        // The head office's record does not count for the branch's line, which stands sixth.
+        TArquivosM arquivos({{c.pai}, {c.linha, c.pai}});
+        EXPECT_EQ(arquivos.Erro(), arquivos.Caminhos[1] + ", linha 6: Registro " + c.codigo + " sem um registro " +
+                                       c.codigoPai + " antes dele no mesmo arquivo.")
+            << c.codigo;
+    }
 }
 
 TEST(BlocoMUnificacao, CofinsDetailsGoUnderTheCurrentM500AndAreAlwaysSearched) {
@@ -360,13 +377,10 @@ TEST(BlocoMUnificacao, UntaxedRevenueByCstAndItsDetails) {
     });
     EXPECT_EQ(m, (TLinhas{"|M400|06|110,00|3.01|HEAD|", "|M410|101|66,00|C1|D1|", "|M410|102|40,00|||",
                           "|M410|103|4,00|||", "|M400|07|5,00|||", "|M410|101|5,00|||", "|M410|101|1,00|||"}));
-    // The COFINS twin, with a CST of one character; its first M810 has no M800 yet and is dropped. The context crosses files: the branch's first M810
-    // joins the head office's M800 unsearched (that M800 line made a new record), and is then never
-    // the one found, being the second of its key.
+    // The COFINS twin, with a CST of one character; its first M810 has no M800 yet and is dropped.
     const auto c = Registros({{"|M810|999|1|||", "|M800|06|100|3.01|HEAD|", "|M810|101|60|||"},
-                              {"|M810|101|1|||", "|M800|06|10|3.01||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
-    EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M810|101|1,00|||", "|M800|7|5,00|||",
-                          "|M810|101|5,00|||"}));
+                              {"|M800|06|10|3.01||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
+    EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M800|7|5,00|||", "|M810|101|5,00|||"}));
 }
 
 TEST(BlocoMUnificacao, UntaxedRevenueAndItsDetailsAreKeptApartByAccount) {
