@@ -36,10 +36,11 @@ tsan-test: deps
 	@cmake --build $(BUILD_TSAN) -j $(JOBS)
 	@cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets, each run for FUZZ_SECONDS (default 60).
+# The libFuzzer targets, each run for FUZZ_SECONDS (default 60). Built with clang, whose warnings are
+# shown but not made errors: the warnings that stop a build are GCC's.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARANEX_FUZZ=ON \
-		-DVARANEX_TESTS=OFF -DVARANEX_GUI=OFF >/dev/null
+		-DVARANEX_TESTS=OFF -DVARANEX_GUI=OFF -DVARANEX_WERROR=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_linha fuzz_construtor fuzz_consolidacao
 	@bash scripts/fuzz.sh
 
