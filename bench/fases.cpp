@@ -35,8 +35,10 @@ public:
     ~TFase() {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - MInicio).count();
         const struct mallinfo2 m = mallinfo2();
-        std::printf("| %-44s | %8.2f | %9.1f | %9.1f | %9.1f |\n", MNome, s, static_cast<double>(m.uordblks + m.hblkhd) / 1e6,
-                    static_cast<double>(KbDoStatus("VmRSS")) * 1024 / 1e6, static_cast<double>(KbDoStatus("VmHWM")) * 1024 / 1e6);
+        std::printf("| %-44s | %8.2f | %9.1f | %9.1f | %9.1f |\n", MNome, s,
+                    static_cast<double>(m.uordblks + m.hblkhd) / 1e6,
+                    static_cast<double>(KbDoStatus("VmRSS")) * 1024 / 1e6,
+                    static_cast<double>(KbDoStatus("VmHWM")) * 1024 / 1e6);
         std::fflush(stdout);
     }
 

@@ -57,15 +57,34 @@ constexpr TProduto Produtos[] = {
     {"CERVEJA LATA", "UN", "22030000", false},           {"\xC1GUA MINERAL", "UN", "22011000", false},
     {"QUEIJO MU\xC7" "ARELA", "KG", "04061010", true},   {"PRESUNTO COZIDO", "KG", "16024900", false},
 };
-constexpr const char* Marcas[] = {"BOA SAFRA", "S\xC3O JO\xC3O", "PRIMAVERA", "DA RO\xC7" "A", "SERRA AZUL", "VALE VERDE",
-                                  "ESTRELA",   "BRASILIANA",   "TRIUNFO",   "CAMPESINA"};
-constexpr const char* Embalagens[] = {"500 G", "1 KG", "2 KG", "5 KG", "1 L", "2 L", "350 ML", "12 UN", "200 G", "900 ML"};
+constexpr const char* Marcas[] = {"BOA SAFRA",
+                                  "S\xC3O JO\xC3O",
+                                  "PRIMAVERA",
+                                  "DA RO\xC7"
+                                  "A",
+                                  "SERRA AZUL",
+                                  "VALE VERDE",
+                                  "ESTRELA",
+                                  "BRASILIANA",
+                                  "TRIUNFO",
+                                  "CAMPESINA"};
+constexpr const char* Embalagens[] = {"500 G", "1 KG",   "2 KG",  "5 KG",  "1 L",
+                                      "2 L",   "350 ML", "12 UN", "200 G", "900 ML"};
 
 constexpr const char* NomesParticipantes[] = {"DISTRIBUIDORA", "ATACADO",    "IND\xDASTRIA",  "SUPERMERCADO",
                                               "COM\xC9RCIO",    "TRANSPORTES", "LATIC\xCDNIOS", "FRIGOR\xCD" "FICO",
                                               "MERCEARIA",      "CEREALISTA"};
-constexpr const char* SobrenomesParticipantes[] = {"CERRADO", "BOA ESPERAN\xC7" "A", "PARAN\xC1", "DO VALE", "S\xC3O BENTO",
-                                                   "NORDESTE", "DOS PAMPAS", "ITAPU\xC3", "SANTA CLARA", "CENTRAL"};
+constexpr const char* SobrenomesParticipantes[] = {"CERRADO",
+                                                   "BOA ESPERAN\xC7"
+                                                   "A",
+                                                   "PARAN\xC1",
+                                                   "DO VALE",
+                                                   "S\xC3O BENTO",
+                                                   "NORDESTE",
+                                                   "DOS PAMPAS",
+                                                   "ITAPU\xC3",
+                                                   "SANTA CLARA",
+                                                   "CENTRAL"};
 constexpr const char* Ruas[] = {"RUA DAS A\xC7UCENAS", "AVENIDA BRASIL", "RODOVIA BR-116", "RUA XV DE NOVEMBRO",
                                 "AVENIDA GET\xDALIO VARGAS", "RUA DO COM\xC9RCIO"};
 
@@ -141,7 +160,9 @@ public:
 
 private:
     // The byte count at which the next section stops: a share of what remains after the registries.
-    void Reserva(double parte) { MLimite = w.Bytes() + static_cast<std::uint64_t>(parte * static_cast<double>(MDocumentos)); }
+    void Reserva(double parte) {
+        MLimite = w.Bytes() + static_cast<std::uint64_t>(parte * static_cast<double>(MDocumentos));
+    }
     bool Cabe() const { return w.Bytes() < MLimite; }
 
     std::string CodigoParticipante(std::uint64_t j) const {
@@ -185,7 +206,8 @@ private:
         w.R("0110").S("1").S("1").S("1").V().Fim();
         DoLeiaute("0111");
         DoLeiaute("0120");
-        w.R("0140").V().S(std::string("COM\xC9RCIO DE ALIMENTOS S\xC3O JO\xC3O LTDA - ") + (MOrdem == 0 ? "MATRIZ " : "FILIAL ") +
+        w.R("0140").V()
+            .S(std::string("COM\xC9RCIO DE ALIMENTOS S\xC3O JO\xC3O LTDA - ") + (MOrdem == 0 ? "MATRIZ " : "FILIAL ") +
                          MCidade.Nome)
             .S(MCnpj).S(MCidade.Uf).V().S(MCidade.Codigo).V().V().Fim();
         DoLeiaute("0145");
@@ -209,8 +231,8 @@ private:
         for (int j = 0; j < MItens; ++j) {
             const TProduto& p = Produto(static_cast<std::uint64_t>(j));
             const std::uint64_t h = Mistura(MSemente, 5000000 + static_cast<std::uint64_t>(j));
-            std::string descricao = std::string(p.Nome) + " " + Marcas[(j / std::size(Produtos)) % std::size(Marcas)] + " " +
-                                    Embalagens[h % std::size(Embalagens)];
+            std::string descricao = std::string(p.Nome) + " " + Marcas[(j / std::size(Produtos)) % std::size(Marcas)] +
+                                    " " + Embalagens[h % std::size(Embalagens)];
             w.R("0200").S(CodigoItem(static_cast<std::uint64_t>(j))).S(descricao)
                 .Z(7890000000000ull + h % 9999999999ull, 13).V().S(p.Unidade).S("00").S(p.Ncm).V()
                 .S(std::string_view(p.Ncm, 2)).V().S("0,00").Fim();
@@ -223,17 +245,19 @@ private:
         }
         for (const TNatureza& n : Naturezas) w.R("0400").S(n.Codigo).S(n.Descricao).Fim();
         for (int i = 1; i <= 6; ++i)
-            w.R("0450").N(i).S(std::string("Opera\xE7\xE3o sujeita a regime n\xE3o cumulativo - obs. ") + std::to_string(i) +
+            w.R("0450").N(i)
+                .S(std::string("Opera\xE7\xE3o sujeita a regime n\xE3o cumulativo - obs. ") + std::to_string(i) +
                                " - " + MCidade.Nome).Fim();
-        static constexpr const char* NomesContas[] = {"RECEITA DE VENDAS DE MERCADORIAS", "PIS A RECUPERAR",
-                                                      "CUSTO DAS MERCADORIAS VENDIDAS", "RECEITA DE PRESTA\xC7\xC3O DE SERVI\xC7OS",
-                                                      "ESTOQUE DE MERCADORIAS", "COFINS A RECOLHER"};
+        static constexpr const char* NomesContas[] = {
+            "RECEITA DE VENDAS DE MERCADORIAS",          "PIS A RECUPERAR",        "CUSTO DAS MERCADORIAS VENDIDAS",
+            "RECEITA DE PRESTA\xC7\xC3O DE SERVI\xC7OS", "ESTOQUE DE MERCADORIAS", "COFINS A RECOLHER"};
         static constexpr const char* Naturezas0500[] = {"04", "01", "04", "04", "01", "02"};
         for (int n = 0; n < ContasComuns; ++n)
             w.R("0500").S("01012020").S(Naturezas0500[n % 6]).S("A").S("5").S(CodigoConta(n))
                 .S(std::string(NomesContas[n % 6]) + " " + std::to_string(n / 6 + 1)).S("3.01.01.01.01").V().Fim();
         for (int n = 0; n < 12; ++n)  // the establishment's own accounts
-            w.R("0500").S("01012020").S("04").S("A").S("5").S("9." + std::to_string(MOrdem + 10) + ".01." + std::to_string(n + 100))
+            w.R("0500").S("01012020").S("04").S("A").S("5")
+                .S("9." + std::to_string(MOrdem + 10) + ".01." + std::to_string(n + 100))
                 .S(std::string("CONTA LOCAL ") + MCidade.Nome).S("3.01.01.01.01").S(MCnpj).Fim();
         DoLeiaute("0600");
         const std::int64_t a = r.Entre(100000, 9000000), c = r.Entre(10000000, 900000000), f = r.Entre(100000, 900000);
@@ -255,8 +279,10 @@ private:
             for (int i = 0; i < itens; ++i) total += valores[i] = r.Entre(5000, 2000000);
             const int dia = DiaDoPeriodo();
             const std::int64_t pis = Percentual(total, 165), cofins = Percentual(total, 760);
-            w.R("A100").S(venda ? "1" : "0").S(venda ? "0" : "1").S(Participante()).S("00").S("1").V().N(static_cast<std::int64_t>(++numero))
-                .V().Dia(dia).Dia(dia).D(total).S("1").D(0).D(total).D(pis).D(total).D(cofins).D(0).D(0).D(Percentual(total, 500)).Fim();
+            w.R("A100").S(venda ? "1" : "0").S(venda ? "0" : "1").S(Participante()).S("00").S("1").V()
+                .N(static_cast<std::int64_t>(++numero))
+                .V().Dia(dia).Dia(dia).D(total).S("1").D(0).D(total).D(pis).D(total).D(cofins).D(0).D(0)
+                .D(Percentual(total, 500)).Fim();
             if (r.Chance(4)) w.R("A110").S("1").S("Servi\xE7o prestado conforme contrato").Fim();
             if (numero == 1001 + static_cast<std::uint64_t>(MOrdem) * 100000) {
                 DoLeiaute("A111");
@@ -293,7 +319,8 @@ private:
             ++numero;
             if (sorteio < 3) {  // cancelled invoice: key fields only
                 ChaveNfe(chave, "35", MCnpj, "55", numero, r.Proximo());
-                w.R("C100").S("1").S("0").S(Participante()).S("55").S("02").S("1").N(static_cast<std::int64_t>(numero)).S(chave)
+                w.R("C100").S("1").S("0").S(Participante()).S("55").S("02").S("1").N(static_cast<std::int64_t>(numero))
+                    .S(chave)
                     .Vazios(20).Fim();
                 continue;
             }
@@ -302,19 +329,23 @@ private:
                 const std::int64_t v1 = r.Entre(1000, 80000), v2 = r.Chance(50) ? r.Entre(1000, 30000) : 0;
                 const std::int64_t total = v1 + v2;
                 const std::int64_t pis = Percentual(v1, 165), cofins = Percentual(v1, 760);
-                w.R("C100").S("1").S("0").V().S("65").S("00").S("1").N(static_cast<std::int64_t>(numero)).S(chave).Dia(dia)
+                w.R("C100").S("1").S("0").V().S("65").S("00").S("1").N(static_cast<std::int64_t>(numero)).S(chave)
+                    .Dia(dia)
                     .Dia(dia).D(total).S("0").D(0).D(0).D(total).S("9").D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(0).D(pis)
                     .D(cofins).D(0).D(0).Fim();
-                w.R("C175").S("5102").D(v1).D(0).S("01").D(v1).S("1,6500").V().V().D(pis).S("01").D(v1).S("7,6000").V().V()
+                w.R("C175").S("5102").D(v1).D(0).S("01").D(v1).S("1,6500").V().V().D(pis).S("01").D(v1).S("7,6000").V()
+                    .V()
                     .D(cofins).S(ContaVendas).V().Fim();
                 if (v2)
-                    w.R("C175").S("5405").D(v2).D(0).S("04").D(0).S("0,0000").V().V().D(0).S("04").D(0).S("0,0000").V().V()
+                    w.R("C175").S("5405").D(v2).D(0).S("04").D(0).S("0,0000").V().V().D(0).S("04").D(0).S("0,0000").V()
+                        .V()
                         .D(0).S(ContaVendas).S("Produtos monof\xE1sicos").Fim();
                 continue;
             }
             const bool venda = sorteio < 70;
             const bool importacao = !venda && r.Chance(3);
-            const char* cfop = venda ? (r.Chance(85) ? "5102" : "6102") : (importacao ? "3102" : (r.Chance(80) ? "1102" : "2102"));
+            const char* cfop =
+                venda ? (r.Chance(85) ? "5102" : "6102") : (importacao ? "3102" : (r.Chance(80) ? "1102" : "2102"));
             // Item count: mostly a handful, now and then a long invoice.
             int quantos = static_cast<int>(r.Entre(1, 6));
             if (r.Chance(15)) quantos += static_cast<int>(r.Entre(3, 20));
@@ -342,13 +373,16 @@ private:
                 cofins += it.Cofins;
                 itens.push_back(it);
             }
-            ChaveNfe(chave, venda ? "35" : "52", venda ? std::string_view(MCnpj) : std::string_view("98765432000198"), "55", numero,
-                     r.Proximo());
+            ChaveNfe(chave, venda ? "35" : "52", venda ? std::string_view(MCnpj) : std::string_view("98765432000198"),
+                     "55", numero, r.Proximo());
             w.R("C100").S(venda ? "1" : "0").S(venda ? "0" : "1").S(Participante()).S("55").S("00").S("1")
-                .N(static_cast<std::int64_t>(numero)).S(chave).Dia(dia).Dia(std::min(dia + 1, 30)).D(total).S(r.Chance(70) ? "0" : "1")
-                .D(0).D(0).D(total).S(venda ? "0" : "1").D(0).D(0).D(0).D(bcIcms).D(icms).D(0).D(0).D(0).D(pis).D(cofins).D(0)
+                .N(static_cast<std::int64_t>(numero)).S(chave).Dia(dia).Dia(std::min(dia + 1, 30)).D(total)
+                .S(r.Chance(70) ? "0" : "1")
+                .D(0).D(0).D(total).S(venda ? "0" : "1").D(0).D(0).D(0).D(bcIcms).D(icms).D(0).D(0).D(0).D(pis)
+                .D(cofins).D(0)
                 .D(0).Fim();
-            if (r.Chance(5)) w.R("C110").N(static_cast<std::int64_t>(r.Entre(1, 6))).S("Mercadoria entregue no dep\xF3sito central").Fim();
+            if (r.Chance(5)) w.R("C110").N(static_cast<std::int64_t>(r.Entre(1, 6)))
+                .S("Mercadoria entregue no dep\xF3sito central").Fim();
             if (r.Chance(2)) w.R("C111").S("00123452020").S("1").Fim();
             if (importacao)
                 w.R("C120").S("0").S(std::to_string(2600000000 + numero % 100000000)).D(pis).D(cofins).V().Fim();
@@ -357,9 +391,12 @@ private:
                 const TProduto& p = Produto(it.Item);
                 const bool credito = it.Cst[0] == '5';
                 const char* conta = venda ? ContaVendas : (credito ? ContaCreditoPis : ContaCompras);
-                w.R("C170").N(i + 1).S(CodigoItem(it.Item)).S(p.Nome).Fixo(it.Quantidade * 100000, 5).S(p.Unidade).D(it.Valor)
-                    .D(0).S("0").S("000").S(cfop).S(cfop).D(it.Valor).S("18,00").D(it.Icms).D(0).D(0).D(0).S("0").V().V().D(0).D(0)
-                    .D(0).S(it.Cst).D(it.BasePis).S(it.BasePis ? "1,6500" : "0,0000").V().V().D(it.Pis).S(it.Cst).D(it.BasePis)
+                w.R("C170").N(i + 1).S(CodigoItem(it.Item)).S(p.Nome).Fixo(it.Quantidade * 100000, 5).S(p.Unidade)
+                    .D(it.Valor)
+                    .D(0).S("0").S("000").S(cfop).S(cfop).D(it.Valor).S("18,00").D(it.Icms).D(0).D(0).D(0).S("0").V()
+                    .V().D(0).D(0)
+                    .D(0).S(it.Cst).D(it.BasePis).S(it.BasePis ? "1,6500" : "0,0000").V().V().D(it.Pis).S(it.Cst)
+                    .D(it.BasePis)
                     .S(it.BasePis ? "7,6000" : "0,0000").V().V().D(it.Cofins).S(conta).Fim();
             }
         }
@@ -414,10 +451,12 @@ private:
         }
         // Fiscal printers: one reduction Z a day with its totals.
         for (int caixa = 1; w.Bytes() < inicio + 2 * parte; ++caixa) {
-            w.R("C400").S("2D").S("ECF-IF ST200").S("BE0" + std::to_string(100000000 + MOrdem * 1000 + caixa)).N(caixa % 999 + 1).Fim();
+            w.R("C400").S("2D").S("ECF-IF ST200").S("BE0" + std::to_string(100000000 + MOrdem * 1000 + caixa))
+                .N(caixa % 999 + 1).Fim();
             for (int dia = 1; dia <= 30 && w.Bytes() < inicio + 2 * parte; ++dia) {
                 const std::int64_t bruto = r.Entre(100000, 9000000);
-                w.R("C405").Dia(dia).N(1).N((caixa * 31 + dia) % 999999).N((dia * 350 + caixa) % 999999).D(bruto * dia).D(bruto).Fim();
+                w.R("C405").Dia(dia).N(1).N((caixa * 31 + dia) % 999999).N((dia * 350 + caixa) % 999999).D(bruto * dia)
+                    .D(bruto).Fim();
                 w.R("C410").D(Percentual(bruto, 165)).D(Percentual(bruto, 760)).Fim();  // not codes of this layout
                 w.R("C420").S("T18,00").D(bruto).S("01").V().Fim();
                 const int itens = static_cast<int>(r.Entre(3, 12));
@@ -443,7 +482,8 @@ private:
             const std::int64_t v = r.Entre(10000, 5000000);
             const std::int64_t pis = Percentual(v, 165), cofins = Percentual(v, 760);
             const int dia = DiaDoPeriodo();
-            w.R("C500").S(Participante()).S(r.Chance(70) ? "06" : "28").S("00").V().V().N(static_cast<std::int64_t>(++numero))
+            w.R("C500").S(Participante()).S(r.Chance(70) ? "06" : "28").S("00").V().V()
+                .N(static_cast<std::int64_t>(++numero))
                 .Dia(dia).Dia(std::min(dia + 3, 30)).D(v).D(0).V().D(pis).D(cofins).V().Fim();
             w.R("C501").S("50").D(v).S("04").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
             w.R("C505").S("50").D(v).S("04").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();
@@ -466,7 +506,8 @@ private:
             const std::int64_t pis = Percentual(v, 165), cofins = Percentual(v, 760);
             const int dia = DiaDoPeriodo();
             ChaveNfe(chave, "41", "32132132000163", "57", ++numero, r.Proximo());
-            w.R("D100").S("0").S("1").S(Participante()).S("57").S("00").S("1").V().N(static_cast<std::int64_t>(numero)).S(chave).Dia(dia)
+            w.R("D100").S("0").S("1").S(Participante()).S("57").S("00").S("1").V().N(static_cast<std::int64_t>(numero))
+                .S(chave).Dia(dia)
                 .Dia(std::min(dia + 1, 30)).S("0").V().D(v).D(0).S("1").D(v).D(v).D(Percentual(v, 1200)).D(0).V()
                 .S(ContaCreditoPis).Fim();
             w.R("D101").S("0").D(v).S("50").S("03").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
@@ -487,8 +528,10 @@ private:
             const std::int64_t v = r.Entre(5000, 800000);
             const std::int64_t pis = Percentual(v, 165), cofins = Percentual(v, 760);
             const int dia = DiaDoPeriodo();
-            w.R("D500").S("0").S("1").S(Participante()).S("22").S("00").S("1").N(1).N(static_cast<std::int64_t>(++fatura)).Dia(dia)
-                .Dia(std::min(dia + 2, 30)).D(v).D(0).D(v).D(0).D(0).D(0).D(v).D(Percentual(v, 2500)).V().D(pis).D(cofins).Fim();
+            w.R("D500").S("0").S("1").S(Participante()).S("22").S("00").S("1").N(1)
+                .N(static_cast<std::int64_t>(++fatura)).Dia(dia)
+                .Dia(std::min(dia + 2, 30)).D(v).D(0).D(v).D(0).D(0).D(0).D(v).D(Percentual(v, 2500)).V().D(pis)
+                .D(cofins).Fim();
             w.R("D501").S("50").D(v).S("13").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
             w.R("D505").S("50").D(v).S("13").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();
             if (fatura == 701) DoLeiaute("D509");
@@ -506,10 +549,27 @@ private:
         while (w.Bytes() < fimF100) {
             const std::int64_t v = r.Entre(10000, 2000000);
             const bool receita = r.Chance(60);
-            w.R("F100").S(receita ? "1" : "0").S(Participante()).S("SRV01").Dia(DiaDoPeriodo()).D(v).S(receita ? "01" : "50").D(v)
-                .S("1,6500").D(Percentual(v, 165)).S(receita ? "01" : "50").D(v).S("7,6000").D(Percentual(v, 760))
-                .S(receita ? "" : "13").S(receita ? "" : "0").S(receita ? ContaServicos : ContaCreditoPis).V()
-                .S(std::string(receita ? "Loca\xE7\xE3o de espa\xE7o para armazenagem - nota de d\xE9" "bito " : "Aluguel de galp\xE3o - recibo ") +
+            w.R("F100")
+                .S(receita ? "1" : "0")
+                .S(Participante())
+                .S("SRV01")
+                .Dia(DiaDoPeriodo())
+                .D(v)
+                .S(receita ? "01" : "50")
+                .D(v)
+                .S("1,6500")
+                .D(Percentual(v, 165))
+                .S(receita ? "01" : "50")
+                .D(v)
+                .S("7,6000")
+                .D(Percentual(v, 760))
+                .S(receita ? "" : "13")
+                .S(receita ? "" : "0")
+                .S(receita ? ContaServicos : ContaCreditoPis)
+                .V()
+                .S(std::string(receita ? "Loca\xE7\xE3o de espa\xE7o para armazenagem - nota de d\xE9"
+                                         "bito "
+                                       : "Aluguel de galp\xE3o - recibo ") +
                    std::to_string(nota++))
                 .Fim();
             if (nota == 2) DoLeiaute("F111");
@@ -517,8 +577,10 @@ private:
         // Depreciation credits.
         for (int i = 0; i < 4; ++i) {
             const std::int64_t v = r.Entre(100000, 5000000);
-            w.R("F120").S("09").S("01").S("03").S("1").D(v * 10).D(0).D(v).D(v).S("1").S("50").D(v).S("1,6500").D(Percentual(v, 165))
-                .S("50").D(v).S("7,6000").D(Percentual(v, 760)).S(ContaCreditoPis).V().S("M\xC1QUINAS E EQUIPAMENTOS").Fim();
+            w.R("F120").S("09").S("01").S("03").S("1").D(v * 10).D(0).D(v).D(v).S("1").S("50").D(v).S("1,6500")
+                .D(Percentual(v, 165))
+                .S("50").D(v).S("7,6000").D(Percentual(v, 760)).S(ContaCreditoPis).V().S("M\xC1QUINAS E EQUIPAMENTOS")
+                .Fim();
             if (i == 0) DoLeiaute("F129");
         }
         for (const char* codigo : {"F130", "F150", "F200", "F500", "F510", "F525"}) DoLeiaute(codigo, true);
@@ -526,7 +588,8 @@ private:
         bool f559 = false;
         while (Cabe()) {
             const std::int64_t v = r.Entre(10000, 900000);
-            w.R("F550").D(v).S("01").D(0).D(v).S("0,6500").D(Percentual(v, 65)).S("01").D(0).D(v).S("3,0000").D(Percentual(v, 300))
+            w.R("F550").D(v).S("01").D(0).D(v).S("0,6500").D(Percentual(v, 65)).S("01").D(0).D(v).S("3,0000")
+                .D(Percentual(v, 300))
                 .S("55").S("5102").S(ContaVendas).S("Receita pelo regime de caixa").Fim();
             if (!f559) DoLeiaute("F559");
             f559 = true;
@@ -543,7 +606,8 @@ private:
         const std::int64_t bc = r.Entre(100000, 90000000);
         const std::int64_t cred = Percentual(bc, pis ? 165 : 760);
         const char* descontaTudo = (MOrdem % 3 == 1) ? "1" : "0";
-        w.R(pis ? "M100" : "M500").S(codCred).S(indOrig).D(bc).S(pis ? "1,6500" : "7,6000").V().V().D(cred).D(0).D(0).D(0).D(cred)
+        w.R(pis ? "M100" : "M500").S(codCred).S(indOrig).D(bc).S(pis ? "1,6500" : "7,6000").V().V().D(cred).D(0).D(0)
+            .D(0).D(cred)
             .S(descontaTudo).D(cred).D(0).Fim();
         for (const char* nat : naturezas) {
             const std::int64_t parte = r.Entre(10000, bc / 2 + 10001);
@@ -552,7 +616,8 @@ private:
                 w.R(pis ? "M105" : "M505").S(nat).S("53").D(parte / 3).V().D(parte / 3).D(parte / 3).V().V().V().Fim();
         }
         if (pis && codCred[0] == '1' && codCred[2] == '1') {  // credit adjustment
-            w.R("M110").S("1").D(r.Entre(100, 50000)).S("06").S("DOC-" + std::to_string(MOrdem)).S("Ajuste de cr\xE9" "dito").Dia(30).Fim();
+            w.R("M110").S("1").D(r.Entre(100, 50000)).S("06").S("DOC-" + std::to_string(MOrdem))
+                .S("Ajuste de cr\xE9" "dito").Dia(30).Fim();
             DoLeiaute("M115");
         }
         if (!pis && codCred[0] == '1' && codCred[2] == '1') DoLeiaute("M510", true);
@@ -566,7 +631,8 @@ private:
     void Contribuicao(bool pis, const char* codCont, const char* aliquota, int centesimos) {
         const std::int64_t rec = r.Entre(1000000, 900000000);
         const std::int64_t cont = Percentual(rec, centesimos);
-        w.R(pis ? "M210" : "M610").S(codCont).D(rec).D(rec).D(0).D(0).D(rec).S(aliquota).V().V().D(cont).D(0).D(0).D(0).D(0).D(cont).Fim();
+        w.R(pis ? "M210" : "M610").S(codCont).D(rec).D(rec).D(0).D(0).D(rec).S(aliquota).V().V().D(cont).D(0).D(0).D(0)
+            .D(0).D(cont).Fim();
     }
 
     void Ajustes(bool pis) {
@@ -591,8 +657,10 @@ private:
         for (int g = 0; g < quantos; ++g) {
             std::int64_t total = 0;
             std::vector<std::int64_t> partes;
-            for (std::size_t i = 0; i < grupos[g].Naturezas.size(); ++i) total += partes.emplace_back(r.Entre(1000, 9000000));
-            w.R(cabeca).S(grupos[g].Cst).D(total).S(ContaVendas).S("Receita de venda de produtos da cesta b\xE1sica").Fim();
+            for (std::size_t i = 0; i < grupos[g].Naturezas.size(); ++i)
+                total += partes.emplace_back(r.Entre(1000, 9000000));
+            w.R(cabeca).S(grupos[g].Cst).D(total).S(ContaVendas).S("Receita de venda de produtos da cesta b\xE1sica")
+                .Fim();
             std::size_t i = 0;
             for (const char* nat : grupos[g].Naturezas)
                 w.R(detalhe).S(nat).D(partes[i++]).S(ContaVendas).S("Produtos com al\xED" "quota zero").Fim();
@@ -637,25 +705,31 @@ private:
     std::string DescricaoAcao(std::int64_t pis, std::int64_t cofins) {
         auto milhar = [](std::int64_t c) {
             std::string inteiro = std::to_string(c / 100);
-            for (int p = static_cast<int>(inteiro.size()) - 3; p > 0; p -= 3) inteiro.insert(static_cast<std::size_t>(p), ".");
+            for (int p = static_cast<int>(inteiro.size()) - 3; p > 0; p -= 3)
+                inteiro.insert(static_cast<std::size_t>(p), ".");
             char cent[16];
             std::snprintf(cent, sizeof cent, ",%02d", static_cast<int>(c % 100));
             return inteiro + cent;
         };
-        return "Exclus\xE3o do ICMS da base de c\xE1lculo > PIS = R$ " + milhar(pis) + " e COFINS = R$ " + milhar(cofins);
+        return "Exclus\xE3o do ICMS da base de c\xE1lculo > PIS = R$ " + milhar(pis) + " e COFINS = R$ " +
+               milhar(cofins);
     }
 
     void Bloco1() {
         w.R("1001").S("0").Fim();
         static constexpr const char* Acoes[] = {"00123452020", "00456782019", "50011223320214036100"};
-        static constexpr const char* Secoes[] = {"SE\xC7\xC3O JUDICI\xC1RIA DE S\xC3O PAULO", "SE\xC7\xC3O JUDICI\xC1RIA DE PERNAMBUCO",
+        static constexpr const char* Secoes[] = {"SE\xC7\xC3O JUDICI\xC1RIA DE S\xC3O PAULO",
+                                                 "SE\xC7\xC3O JUDICI\xC1RIA DE PERNAMBUCO",
                                                  "SE\xC7\xC3O JUDICI\xC1RIA DE S\xC3O PAULO"};
         for (int a = 0; a < 3; ++a) {
             if (a == 2 && MOrdem % 2 == 1) continue;
             const std::int64_t pis = r.Entre(1000, 900000);
-            w.R("1010").S(Acoes[a]).S(Secoes[a]).S(a == 1 ? "02" : "01").S("01").S(DescricaoAcao(pis, pis * 46 / 10)).S("15032021").Fim();
-            w.R("1011").S("C100").S("35261112345678000195550010000050001000050001").S("P000001").S("000101").Dia(10).D(pis * 60)
-                .S("01").D(pis * 60).S("1,6500").D(pis).S("01").D(pis * 60).S("7,6000").D(pis * 46 / 10).S("09").D(0).S("0,0000").D(0)
+            w.R("1010").S(Acoes[a]).S(Secoes[a]).S(a == 1 ? "02" : "01").S("01").S(DescricaoAcao(pis, pis * 46 / 10))
+                .S("15032021").Fim();
+            w.R("1011").S("C100").S("35261112345678000195550010000050001000050001").S("P000001").S("000101").Dia(10)
+                .D(pis * 60)
+                .S("01").D(pis * 60).S("1,6500").D(pis).S("01").D(pis * 60).S("7,6000").D(pis * 46 / 10).S("09").D(0)
+                .S("0,0000").D(0)
                 .S("09").D(0).S("0,0000").D(0).S(ContaVendas).V().S("Opera\xE7\xE3o com exigibilidade suspensa").Fim();
         }
         static constexpr const char* Processos[] = {"10880720001202611", "10880720002202690", "13502000111202311"};
@@ -669,22 +743,26 @@ private:
         for (int i = 0; i < 3; ++i) {
             const std::int64_t v = r.Entre(10000, 9000000), d = v / 6;
             const char* pis = i == 2 ? "1500" : "1100";
-            w.R(pis).S(i == 0 ? "092026" : "102026").S("01").V().S("101").D(v).D(0).D(v).D(0).D(0).D(0).D(v).D(d).D(0).D(0).D(0).D(0)
+            w.R(pis).S(i == 0 ? "092026" : "102026").S("01").V().S("101").D(v).D(0).D(v).D(0).D(0).D(0).D(v).D(d).D(0)
+                .D(0).D(0).D(0)
                 .D(v - d).Fim();
             if (i == 0)
-                w.R("1101").S("P000001").S("000101").S("55").S("1").V().N(5001).Dia(3).V().D(v).S("1102").S("01").S("0").S("50").D(v)
+                w.R("1101").S("P000001").S("000101").S("55").S("1").V().N(5001).Dia(3).V().D(v).S("1102").S("01").S("0")
+                    .S("50").D(v)
                     .S("1,6500").D(Percentual(v, 165)).S(ContaCreditoPis).V().V().S("092026").S(MCnpj).Fim();
             if (i == 0) DoLeiaute("1102");
         }
         DoLeiaute("1200", true);
         DoLeiaute("1300");
-        w.R("1500").S("102026").S("01").V().S("101").D(690000).D(0).D(690000).D(0).D(0).D(0).D(690000).D(115000).D(0).D(0).D(0).D(0)
+        w.R("1500").S("102026").S("01").V().S("101").D(690000).D(0).D(690000).D(0).D(0).D(0).D(690000).D(115000).D(0)
+            .D(0).D(0).D(0)
             .D(575000).Fim();
         DoLeiaute("1501", true);
         for (const char* codigo : {"1600", "1700", "1800"}) DoLeiaute(codigo, true);
         static constexpr const char* Modelos[] = {"65", "55", "02", "2D"};
         for (const char* m : Modelos)
-            w.R("1900").S(MCnpj).S(m).S("001").V().S("00").D(r.Entre(10000, 90000000)).N(r.Entre(10, 90000)).S("01").S("01").S("5102")
+            w.R("1900").S(MCnpj).S(m).S("001").V().S("00").D(r.Entre(10000, 90000000)).N(r.Entre(10, 90000)).S("01")
+                .S("01").S("5102")
                 .S("Vendas ao consumidor final").S(ContaVendas).Fim();
         w.Encerra('1');
     }
@@ -711,7 +789,8 @@ TResumoGerado GeraConjuntoResumo(std::uint64_t Semente, int QuantidadeArquivos, 
     TAleatorio r(Mistura(Semente, 0));
     std::vector<double> pesos;
     double soma = 0;
-    for (int k = 0; k < QuantidadeArquivos; ++k) soma += pesos.emplace_back((k == 0 ? 1.6 : 0.6) + static_cast<double>(r.Ate(800)) / 1000.0);
+    for (int k = 0; k < QuantidadeArquivos; ++k)
+        soma += pesos.emplace_back((k == 0 ? 1.6 : 0.6) + static_cast<double>(r.Ate(800)) / 1000.0);
     std::vector<std::uint32_t> contagem(CodigosPossiveis, 0);
     TResumoGerado resumo;
     for (int k = 0; k < QuantidadeArquivos; ++k) {
@@ -722,7 +801,9 @@ TResumoGerado GeraConjuntoResumo(std::uint64_t Semente, int QuantidadeArquivos, 
             std::snprintf(nome, sizeof nome, "filial-%02d.txt", k);
         const std::string caminho = (std::filesystem::path(Pasta) / nome).string();
         TEscritor w(caminho, contagem);
-        TGeradorArquivo g(w, Semente, k, static_cast<std::uint64_t>(static_cast<double>(BytesAlvo) * pesos[static_cast<std::size_t>(k)] / soma));
+        TGeradorArquivo g(
+            w, Semente, k,
+            static_cast<std::uint64_t>(static_cast<double>(BytesAlvo) * pesos[static_cast<std::size_t>(k)] / soma));
         g.Gera();
         w.Fecha();
         resumo.Bytes += w.Bytes();

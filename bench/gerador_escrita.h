@@ -66,13 +66,14 @@ inline std::string CnpjDoEstabelecimento(int ordem) {
 
 inline std::string CnpjDoParticipante(std::uint64_t j) {
     char doze[32];
-    std::snprintf(doze, sizeof doze, "%08llu0001", static_cast<unsigned long long>(Mistura(j, 77) % 90000000 + 10000000));
+    std::snprintf(doze, sizeof doze, "%08llu0001",
+                  static_cast<unsigned long long>(Mistura(j, 77) % 90000000 + 10000000));
     return CnpjCompleto(doze);
 }
 
 // Access key of an electronic invoice: 43 digits and the modulo 11 check digit.
-inline void ChaveNfe(char* destino, std::string_view uf, std::string_view cnpj, std::string_view modelo, std::uint64_t numero,
-              std::uint64_t codigo) {
+inline void ChaveNfe(char* destino, std::string_view uf, std::string_view cnpj, std::string_view modelo,
+                     std::uint64_t numero, std::uint64_t codigo) {
     char* p = destino;
     auto poe = [&](std::string_view t) { std::memcpy(p, t.data(), t.size()); p += t.size(); };
     poe(uf);
@@ -187,7 +188,8 @@ public:
     }
     // A day of the period (November 2026) as DDMMYYYY.
     TEscritor& Dia(int dia) {
-        char t[9] = {static_cast<char>('0' + dia / 10), static_cast<char>('0' + dia % 10), '1', '1', '2', '0', '2', '6', 0};
+        char t[9] = {
+            static_cast<char>('0' + dia / 10), static_cast<char>('0' + dia % 10), '1', '1', '2', '0', '2', '6', 0};
         MBuffer.append(t, 8);
         MBuffer += '|';
         return *this;
@@ -211,7 +213,8 @@ public:
         for (int indice : MOrdem) {
             char codigo[5];
             int v = indice;
-            for (int k = 3; k >= 0; --k, v /= 36) codigo[k] = static_cast<char>(v % 36 < 10 ? '0' + v % 36 : 'A' + v % 36 - 10);
+            for (int k = 3; k >= 0; --k, v /= 36)
+                codigo[k] = static_cast<char>(v % 36 < 10 ? '0' + v % 36 : 'A' + v % 36 - 10);
             codigo[4] = 0;
             std::uint32_t n = MContagem[indice];
             R("9900").S(codigo).N(n).Fim();

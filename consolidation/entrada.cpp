@@ -77,7 +77,8 @@ std::unique_ptr<TBlocoBytes> LeBytes(const std::string& caminho) {
     if (fd < 0) FalhaAbertura(caminho, errno);
     const TDescritorAberto aberto{fd};
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    auto conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
+    auto conteudo = std::make_unique<TBlocoBytes>(
+        S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
     TBlocoBytes& bloco = *conteudo;
     std::size_t lidos = 0;
     for (;;) {

@@ -10,7 +10,8 @@
 
 struct TArquivoEntrada {
     std::string Caminho;                    // as the caller gave it
-    std::unique_ptr<TBlocoBytes> Conteudo;  // the file's bytes; held apart so that moving the file keeps the lines valid
+    // The file's bytes; held apart so that moving the file keeps the lines valid.
+    std::unique_ptr<TBlocoBytes> Conteudo;
     std::vector<std::uint32_t> Codigos;     // each line's record code packed by CodigoCompacto (0 = none)
 
     // The lines up to and including the first 9999 line, without line breaks.

@@ -329,7 +329,8 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     if (fs::is_directory(estado)) FalhaGravacao(destino, EISDIR);
     // A device or pipe is never replaced by a renamed file.
     if (fs::exists(estado) && !fs::is_regular_file(estado))
-        throw EVaranex(Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
+        throw EVaranex(
+            Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); });
     temporario.Conclui();

@@ -13,9 +13,9 @@ using TProdutorBytes = std::function<void(const std::function<void(std::string_v
 
 // Writes the bytes as given, with no byte-order mark. An output path that names one of the inputs is
 // refused. An existing target keeps its permission bits; a target that is a symbolic link stays one, and
-// the file it points to is the one replaced. Any failure removes the temporary file and leaves an existing target untouched; so does a
-// request to stop (checked before each buffer of about 256 KB goes to the disk and before the rename),
-// which raises EUnificacaoCancelada.
+// the file it points to is the one replaced. Any failure removes the temporary file and leaves an existing target
+// untouched; so does a request to stop (checked before each buffer of about 256 KB goes to the disk and before the
+// rename), which raises EUnificacaoCancelada.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorBytes& produtor, const TCancelamento* cancelamento = nullptr);
 

@@ -71,7 +71,8 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
             relatorio.Codificacao = codificacoes[k];
             for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
                 const std::string_view linha = a.Linha(i);
-                if (!TemCodigo(linha)) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+                if (!TemCodigo(linha))
+                    throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
                 MRelatorio->ContaLinha(relatorio, linha);
             }
             relatorio.Avisos = VerificaArquivo(a, relatorio, k == 0 && a.Caminho == VfMatriz);
@@ -162,7 +163,8 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
             const std::uint32_t codigo = codigosLinhas[i];
             if (codigo == 0) continue;
             bool cortada = false;
-            auto k = std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
+            auto k =
+                std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
             for (; k != codigos.end() && k->first == codigo; ++k) {
                 if (!cortada) {
                     itens.Corta(arquivo.Linha(i), true);
@@ -257,7 +259,8 @@ std::vector<TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::ComCarreg
     std::vector<TLeitorCodigo> leitores(VfProprios.begin(), VfProprios.end());
     for (const TRegistroLeiaute& r : RegistrosDoLeiaute()) {
         if (r.Nivel < 2 || r.Codigo == "0100" || r.Codigo == "0110" || !VfDaPassagem(r.Codigo)) continue;
-        if (std::any_of(VfProprios.begin(), VfProprios.end(), [&](const TLeitorCodigo& l) { return l.Codigo == r.Codigo; }))
+        if (std::any_of(VfProprios.begin(), VfProprios.end(),
+                        [&](const TLeitorCodigo& l) { return l.Codigo == r.Codigo; }))
             continue;
         const TEFD_TipoRegistro tipo = *TipoDoCodigo(r.Codigo);
         const TEFD_TipoRegistro pai = *TipoDoCodigo(CodigoPaiNoLeiaute(r.Codigo));
@@ -342,7 +345,8 @@ void TClassUnificaArquivo::ExigePai(const TEFD_RegistroBase* VfPai, std::string_
 void TClassUnificaArquivo::ExigePaiNaExecucao(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
                                               std::string_view VfCodigoPai) const {
     if (!VfPai)
-        throw EVaranex(Formata("Registro %s sem um registro %s antes dele nos arquivos lidos.", {VfCodigo, VfCodigoPai}));
+        throw EVaranex(
+            Formata("Registro %s sem um registro %s antes dele nos arquivos lidos.", {VfCodigo, VfCodigoPai}));
 }
 
 void TClassUnificaArquivo::Progride(std::string_view VfEtapa, bool VfArquivo) {

@@ -30,7 +30,9 @@ public:
     // The report filled while reading (the engine's own one unless another is given before GeraRegistros),
     // and who is told how far the reading has gone.
     TRelatorioUnificacao& Relatorio() { return *MRelatorio; }
-    void SetRelatorio(TRelatorioUnificacao* VfRelatorio) { MRelatorio = VfRelatorio ? VfRelatorio : &MRelatorioProprio; }
+    void SetRelatorio(TRelatorioUnificacao* VfRelatorio) {
+        MRelatorio = VfRelatorio ? VfRelatorio : &MRelatorioProprio;
+    }
     TAoProgredir MAoProgredir;
     // When given, checked after each file loaded and each pass and between batches of lines: a request
     // to stop raises EUnificacaoCancelada.

@@ -171,8 +171,12 @@ void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view
         if (arquivos.size() < 2) continue;
         std::string nomes;
         for (std::size_t k = 0; k < arquivos.size(); ++k)
-            nomes += (k == 0 ? "\"" : k + 1 == arquivos.size() ? " e \"" : ", \"") + MArquivos[arquivos[k]].Caminho + "\"";
-        MAvisos.push_back(Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
+            nomes += (k == 0                     ? "\""
+                      : k + 1 == arquivos.size() ? " e \""
+                                                 : ", \"") +
+                     MArquivos[arquivos[k]].Caminho + "\"";
+        MAvisos.push_back(
+            Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
     }
     // The same content under two names: files of one size compared by a hash of their bytes, each taken
     // once and only when another file has the same size.

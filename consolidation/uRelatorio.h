@@ -80,7 +80,9 @@ public:
     void ValorOmitido(int VfArquivo, std::string_view VfCampo);
 
     // ---- Filled by the assembly ------------------------------------------------------------------
-    void DefineSaida(std::vector<std::pair<char, long>> VfLinhasPorBloco) { MSaidaPorBloco = std::move(VfLinhasPorBloco); }
+    void DefineSaida(std::vector<std::pair<char, long>> VfLinhasPorBloco) {
+        MSaidaPorBloco = std::move(VfLinhasPorBloco);
+    }
 
     // ---- Checks of the inputs --------------------------------------------------------------------
     // Each file's own warnings, in the order of the files, then the files compared with the first one (the

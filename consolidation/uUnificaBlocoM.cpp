@@ -361,7 +361,8 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresDetalhes[] = {
 
 // The record right under M001 that a code of block M hangs from, however deep.
 std::string_view RegistroDoBloco(std::string_view codigo) {
-    for (std::string_view pai = CodigoPaiNoLeiaute(codigo); !pai.empty() && pai != "M001"; pai = CodigoPaiNoLeiaute(pai))
+    for (std::string_view pai = CodigoPaiNoLeiaute(codigo); !pai.empty() && pai != "M001";
+         pai = CodigoPaiNoLeiaute(pai))
         codigo = pai;
     return codigo;
 }

@@ -48,7 +48,9 @@ char32_t PontoDeCodigo(std::string_view s) {
     }
 }
 
-std::size_t Inicio(const TArquivoEntrada& a, std::size_t i) { return a.Inicios64.empty() ? a.Inicios32[i] : a.Inicios64[i]; }
+std::size_t Inicio(const TArquivoEntrada& a, std::size_t i) {
+    return a.Inicios64.empty() ? a.Inicios32[i] : a.Inicios64[i];
+}
 
 void DefineInicio(TArquivoEntrada& a, std::size_t i, std::size_t posicao) {
     if (a.Inicios64.empty()) a.Inicios32[i] = static_cast<std::uint32_t>(posicao);
@@ -248,7 +250,8 @@ std::vector<std::string> VerificaArquivo(const TArquivoEntrada& VfArquivo, const
     if (n == 0) return avisos;
 
     if (!VfDaMatriz && CodigoDaLinha(a.Linha(0)) != "0000")
-        avisos.push_back(NomeLinha(nome, 1) + ": o arquivo não começa pelo registro 0000: pode ser só uma parte de um arquivo.");
+        avisos.push_back(NomeLinha(nome, 1) +
+                         ": o arquivo não começa pelo registro 0000: pode ser só uma parte de um arquivo.");
     const bool tem9999 = CodigoDaLinha(a.Linha(n - 1)) == "9999";
     if (!tem9999) {
         avisos.push_back(nome + ": o arquivo termina sem o registro 9999: pode estar incompleto.");

@@ -218,7 +218,8 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::s
                     continue;
                 }
                 const char bloco = r->Codigo()[0];
-                if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco) MLinhasPorBloco.emplace_back(bloco, 0);
+                if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco)
+                    MLinhasPorBloco.emplace_back(bloco, 0);
                 ++MLinhasPorBloco.back().second;
             }
             if (v.Texto.size() > entregue) destino(std::string_view(v.Texto).substr(entregue));

@@ -177,7 +177,8 @@ bool ItemPronto(const TDefCampo& d, std::string_view t) {
     if (d.Tipo == TTipoValor::Texto) {
         if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
         if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
-        if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho)) return false;
+        if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho))
+            return false;
         const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
         if (limite > 0 && t.size() > limite) return false;
         for (char c : t)
@@ -228,7 +229,9 @@ std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
     return Corte.Itens[d.Item ? d.Item : n];
 }
 
-bool TEFD_RegistroBase::SemValorNaLinha(int n) const { return VazioLidoSemValor(DefCampo(n)) && ItemDaLinha(n).empty(); }
+bool TEFD_RegistroBase::SemValorNaLinha(int n) const {
+    return VazioLidoSemValor(DefCampo(n)) && ItemDaLinha(n).empty();
+}
 
 std::int64_t TEFD_RegistroBase::Inteiro(int n) const {
     if (!DaLinha(n)) return MValores.Inteiro(n - 2);

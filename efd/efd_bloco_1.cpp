@@ -3,7 +3,10 @@
 using namespace OpcaoCampo;
 
 namespace {
-const TTEfd_RegistrosArray Filhos1001 = {rgEFD1100, rgEFD1010, rgEFD1010PisCofins, rgEFD1011PisCofins, rgEFD1020PisCofins, rgEFD1050, rgEFD1200, rgEFD1250, rgEFD1300, rgEFD1350, rgEFD1400, rgEFD1500, rgEFD1600, rgEFD1601, rgEFD1700, rgEFD1800, rgEFD1900, rgEFD1960, rgEFD1970, rgEFD1980};
+const TTEfd_RegistrosArray Filhos1001 = {
+    rgEFD1100, rgEFD1010, rgEFD1010PisCofins, rgEFD1011PisCofins, rgEFD1020PisCofins, rgEFD1050, rgEFD1200,
+    rgEFD1250, rgEFD1300, rgEFD1350,          rgEFD1400,          rgEFD1500,          rgEFD1600, rgEFD1601,
+    rgEFD1700, rgEFD1800, rgEFD1900,          rgEFD1960,          rgEFD1970,          rgEFD1980};
 const TDescritorRegistro Descritor1001{rgEFD1001, TEFD_Registro_1001::Campos, &Filhos1001};
 
 const TDescritorRegistro Descritor1050{rgEFD1050, TEFD_Registro_1050::Campos, &NenhumTipoRegistro};

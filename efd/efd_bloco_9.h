@@ -11,7 +11,8 @@ public:
 
 class TEFD_Registro_9900 : public TEFD_RegistroBase {
 public:
-    static constexpr TDefCampo Campos[] = {CampoString("REG_BLC", 4), CampoInteiro("QTD_REG_BLC", TEscrita::Inteiro, 0)};
+    static constexpr TDefCampo Campos[] = {CampoString("REG_BLC", 4),
+                                           CampoInteiro("QTD_REG_BLC", TEscrita::Inteiro, 0)};
     TEFD_Registro_9900();
     EFD_TEXTO(RegBlc, "REG_BLC")
     EFD_INTEIRO(QtdRegBlc, "QTD_REG_BLC")

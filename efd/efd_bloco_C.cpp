@@ -140,7 +140,8 @@ void TEFD_Registro_C170::LeCampos(const TItensLinha& VFItens) {
     MComoNaLinha = 0;
     if (!LinhaPronta(UltimoCampoEscritoC170)) return;
     const std::string_view qtd = VFItens[5];
-    MComoNaLinha = qtd[0] != '-' && TemDigitoNaoZero(qtd) ? QtdSeComplementar | QtdSeNaoComplementar : QtdSeComplementar;
+    MComoNaLinha =
+        qtd[0] != '-' && TemDigitoNaoZero(qtd) ? QtdSeComplementar | QtdSeNaoComplementar : QtdSeComplementar;
     if (AliquotaComoNaLinha(VFItens[27], VFItens[25]) && AliquotaComoNaLinha(VFItens[33], VFItens[31]))
         MComoNaLinha |= AliquotasComoNaLinha;
 }

@@ -3,7 +3,8 @@
 #include <cctype>
 
 namespace {
-const TTEfd_RegistrosArray FilhosD001 = {rgEFDD010, rgEFDD100, rgEFDD300, rgEFDD350, rgEFDD400, rgEFDD500, rgEFDD600, rgEFDD695};
+const TTEfd_RegistrosArray FilhosD001 = {rgEFDD010, rgEFDD100, rgEFDD300, rgEFDD350,
+                                         rgEFDD400, rgEFDD500, rgEFDD600, rgEFDD695};
 const TDescritorRegistro DescritorD001{rgEFDD001, TEFD_Registro_D001::Campos, &FilhosD001};
 
 const TTEfd_RegistrosArray FilhosD010 = {rgEFDD100};

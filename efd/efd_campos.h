@@ -98,5 +98,7 @@ struct TDescritorRegistro {
     bool NomesExatos = false;                    // ReadCampoEspecial compares names as given (no upper-casing)
 
     int QuantidadeNomes() const { return static_cast<int>(Nomes.empty() ? Campos.size() : Nomes.size()); }
-    const char* Nome(int i) const { return Nomes.empty() ? Campos[static_cast<std::size_t>(i)].Nome : Nomes[static_cast<std::size_t>(i)]; }
+    const char* Nome(int i) const {
+        return Nomes.empty() ? Campos[static_cast<std::size_t>(i)].Nome : Nomes[static_cast<std::size_t>(i)];
+    }
 };

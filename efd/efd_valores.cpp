@@ -25,7 +25,8 @@ char* TValoresRegistro::Textos() const {
 
 void TValoresRegistro::Aloca(int quantidade, std::size_t capacidadeTexto) {
     std::free(MBloco);
-    const std::size_t tamanho = sizeof(Cabecalho) + sizeof(std::uint64_t) * static_cast<std::size_t>(quantidade) + capacidadeTexto;
+    const std::size_t tamanho =
+        sizeof(Cabecalho) + sizeof(std::uint64_t) * static_cast<std::size_t>(quantidade) + capacidadeTexto;
     MBloco = static_cast<char*>(std::calloc(1, tamanho));
     if (!MBloco) throw std::bad_alloc();
     Cab()->Quantidade = static_cast<std::uint32_t>(quantidade);

@@ -99,7 +99,8 @@ TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     for (const char* c : {"0140", "A010", "C010", "D010", "F010", "M200", "M600", "1010", "1020"})
         EXPECT_TRUE(codigos.count(c)) << c;
     // Every record code of the layout is carried; codes the layout does not have are not.
-    for (const char* c : {"C180", "C190", "D501", "F120", "M110", "M211", "1011", "1101"}) EXPECT_TRUE(codigos.count(c)) << c;
+    for (const char* c : {"C180", "C190", "D501", "F120", "M110", "M211", "1011", "1101"})
+        EXPECT_TRUE(codigos.count(c)) << c;
     for (const char* c : {"0175", "C410", "C420"}) EXPECT_FALSE(codigos.count(c)) << c;
     EXPECT_EQ(bench::Fnv1a64Arquivo(p / "consolidado.txt"), ChecksumSaidaGerada)
         << std::hex << "0x" << bench::Fnv1a64Arquivo(p / "consolidado.txt");

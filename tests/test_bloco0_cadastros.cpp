@@ -57,7 +57,8 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
     const std::vector<CasoLinha> casos = {
         {"0150 complete", "|0150|F001|FORNECEDOR UM|1058|11222333000262||123456789|3550308||RUA A|10|SALA 2|CENTRO|",
          "|0150|F001|FORNECEDOR UM|1058|11222333000262||123456789|3550308||RUA A|10|SALA 2|CENTRO|"},
-        {"0150 person", "|0150|C9|JOSE|1058||12345678901||3550308||||||", "|0150|C9|JOSE|1058||12345678901||3550308||||||"},
+        {"0150 person", "|0150|C9|JOSE|1058||12345678901||3550308||||||",
+         "|0150|C9|JOSE|1058||12345678901||3550308||||||"},
         {"0150 IE isento with blanks", "|0150|F1|A|1058|||  isento |3550308||||||", "|0150|F1|A|1058||||3550308||||||"},
         {"0150 IE Isenta", "|0150|F1|A|1058|||Isenta|3550308||||||", "|0150|F1|A|1058||||3550308||||||"},
         {"0150 IE ISENTO", "|0150|F1|A|1058|||ISENTO|3550308||||||", "|0150|F1|A|1058||||3550308||||||"},
@@ -94,9 +95,11 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
          "|0500|01012020|01|A|5|1.1.01|CAIXA|1.01.01.01.00|11222333000181|"},
         {"0500 COD_CTA of 255", "|0500|01012020|01|A|5|" + std::string(255, '9') + "|CAIXA|||",
          "|0500|01012020|01|A|5|" + std::string(255, '9') + "|CAIXA|||"},
-        {"0900 period totals recomputed", "|0900|100,00|1,00|200,00|2,00|300,00|3,00|400,00|4,00|500,00|5,00|600,00|6,00|1,00|2,00|",
+        {"0900 period totals recomputed",
+         "|0900|100,00|1,00|200,00|2,00|300,00|3,00|400,00|4,00|500,00|5,00|600,00|6,00|1,00|2,00|",
          "|0900|100,00|1,00|200,00|2,00|300,00|3,00|400,00|4,00|500,00|5,00|600,00|6,00|2100,00|21,00|"},
-        {"0900 without its period totals", "|0900|1,5|||||||||||2|", "|0900|1,50|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|2,00|1,50|2,00|"},
+        {"0900 without its period totals", "|0900|1,5|||||||||||2|",
+         "|0900|1,50|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|2,00|1,50|2,00|"},
         {"0900 amounts without width", "|0900|100000000000000000,00||||||||||||||",
          "|0900|100000000000000000,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|100000000000000000,00|0,00|"},
     };
@@ -108,15 +111,23 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
 
 TEST(Bloco0Cadastros, ErrorsOfReadingAndWriting) {
     const std::vector<CasoLinha> casos = {
-        {"0150 COD_MUN not a number", "|0150|F1|A|1058||||35A||||||", "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value"},
+        {"0150 COD_MUN not a number", "|0150|F1|A|1058||||35A||||||",
+         "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value"},
         {"0150 line cut short", "|0150|F1|A|1058|", "Registro 0150, campo 5 (CNPJ): List index out of bounds (5)"},
-        {"0200 TIPO_ITEM empty", "|0200|P1|A|||UN||||||0|", "Registro 0200, campo 7 (TIPO_ITEM): '' is not a valid integer value"},
-        {"0200 COD_GEN not a number", "|0200|P1|A|||UN|00|||X||0|", "Registro 0200, campo 10 (COD_GEN): 'X' is not a valid integer value"},
-        {"0200 ALIQ_ICMS not a number", "|0200|P1|A|||UN|00|||||18%|", "Registro 0200, campo 12 (ALIQ_ICMS): '18%' is not a valid floating point value"},
-        {"0500 NIVEL empty", "|0500|01012020|01|A||1.1|CAIXA|||", "Registro 0500, campo 5 (NIVEL): '' is not a valid integer value"},
-        {"0500 DT_ALT empty", "|0500||01|A|5|1.1|CAIXA|||", "Registro 0500, campo 2 (DT_ALT): '//' is not a valid date"},
-        {"0500 DT_ALT not a date", "|0500|31022020|01|A|5|1.1|CAIXA|||", "Registro 0500, campo 2 (DT_ALT): '31/02/2020' is not a valid date"},
-        {"0500 without CNPJ_EST", "|0500|01012020|01|A|5|1.1|CAIXA||", "Registro 0500, campo 9 (CNPJ_EST): List index out of bounds (9)"},
+        {"0200 TIPO_ITEM empty", "|0200|P1|A|||UN||||||0|",
+         "Registro 0200, campo 7 (TIPO_ITEM): '' is not a valid integer value"},
+        {"0200 COD_GEN not a number", "|0200|P1|A|||UN|00|||X||0|",
+         "Registro 0200, campo 10 (COD_GEN): 'X' is not a valid integer value"},
+        {"0200 ALIQ_ICMS not a number", "|0200|P1|A|||UN|00|||||18%|",
+         "Registro 0200, campo 12 (ALIQ_ICMS): '18%' is not a valid floating point value"},
+        {"0500 NIVEL empty", "|0500|01012020|01|A||1.1|CAIXA|||",
+         "Registro 0500, campo 5 (NIVEL): '' is not a valid integer value"},
+        {"0500 DT_ALT empty", "|0500||01|A|5|1.1|CAIXA|||",
+         "Registro 0500, campo 2 (DT_ALT): '//' is not a valid date"},
+        {"0500 DT_ALT not a date", "|0500|31022020|01|A|5|1.1|CAIXA|||",
+         "Registro 0500, campo 2 (DT_ALT): '31/02/2020' is not a valid date"},
+        {"0500 without CNPJ_EST", "|0500|01012020|01|A|5|1.1|CAIXA||",
+         "Registro 0500, campo 9 (CNPJ_EST): List index out of bounds (9)"},
         {"0150 SUFRAMA of 7", "|0150|F1|A|1058||||3550308|1234567|||||",
          "Registro 0150, campo 9 (SUFRAMA): O string \"1234567\" é inválido. Seu tamanho precisa ser de exatamente 9 caracteres."},
         {"0150 CNPJ of 13", "|0150|F1|A|1058|1122233300018|||3550308||||||",
@@ -124,7 +135,8 @@ TEST(Bloco0Cadastros, ErrorsOfReadingAndWriting) {
         {"0150 IE of 15", "|0150|F1|A|1058|||123456789012345|3550308||||||",
          "Registro 0150, campo 7 (IE): O string \"123456789012345\" ultrapassou o limite de 14 caracteres."},
         {"0500 COD_CTA of 256", "|0500|01012020|01|A|5|" + std::string(256, '9') + "|CAIXA|||",
-         "Registro 0500, campo 6 (COD_CTA): O string \"" + std::string(256, '9') + "\" ultrapassou o limite de 255 caracteres."},
+         "Registro 0500, campo 6 (COD_CTA): O string \"" + std::string(256, '9') +
+             "\" ultrapassou o limite de 255 caracteres."},
         {"0500 COD_ NAT_CC of 1", "|0500|01012020|1|A|5|1.1|CAIXA|||",
          "Registro 0500, campo 3 (COD_ NAT_CC): O string \"1\" é inválido. Seu tamanho precisa ser de exatamente 2 caracteres."},
         {"0190 control character", "|0190|UN|A\tB|",
@@ -324,7 +336,8 @@ TEST(Bloco0Cadastros, RevenueCompositionsFoldedIntoOne) {
     EXPECT_EQ(unico->TextoLinha(),
               "|0900|150,50|1,10|15,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|5,25|165,50|6,35|");
     // The listed records keep their own amounts.
-    EXPECT_EQ(lista.get(0)->TextoLinha(), "|0900|100,00|1,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|2,00|110,00|3,00|");
+    EXPECT_EQ(lista.get(0)->TextoLinha(),
+              "|0900|100,00|1,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|2,00|110,00|3,00|");
     EXPECT_NE(unico.get(), lista.get(0));
 }
 

@@ -147,13 +147,21 @@ TEST(Bloco0Unificacao, AccountsKeptOncePerKeyFirstFileWins) {
     };
     const std::string caixa = "|0500|01012020|01|A|5|1.1.01|CAIXA|1.01||";
     const std::vector<Caso> casos = {
-        {"same key: head office's name and level", caixa, "|0500|01012020|02|S|2|1.1.01|CAIXA FILIAL|1.01|11222333000262|",
+        {"same key: head office's name and level",
+         caixa,
+         "|0500|01012020|02|S|2|1.1.01|CAIXA FILIAL|1.01|11222333000262|",
          {caixa}},
-        {"referential accounts differ", caixa, "|0500|01012020|01|A|5|1.1.01|CAIXA|1.02||",
+        {"referential accounts differ",
+         caixa,
+         "|0500|01012020|01|A|5|1.1.01|CAIXA|1.02||",
          {caixa, "|0500|01012020|01|A|5|1.1.01|CAIXA|1.02||"}},
-        {"DT_ALT differs", caixa, "|0500|02012020|01|A|5|1.1.01|CAIXA|1.01||",
+        {"DT_ALT differs",
+         caixa,
+         "|0500|02012020|01|A|5|1.1.01|CAIXA|1.01||",
          {caixa, "|0500|02012020|01|A|5|1.1.01|CAIXA|1.01||"}},
-        {"COD_CTA differs only in case", "|0500|01012020|01|A|5|CX|CAIXA|||", "|0500|01012020|01|A|5|cx|CAIXA|||",
+        {"COD_CTA differs only in case",
+         "|0500|01012020|01|A|5|CX|CAIXA|||",
+         "|0500|01012020|01|A|5|cx|CAIXA|||",
          {"|0500|01012020|01|A|5|CX|CAIXA|||", "|0500|01012020|01|A|5|cx|CAIXA|||"}},
         {"repeat inside one file", caixa, caixa, {caixa}},
     };
@@ -206,7 +214,8 @@ TEST(Bloco0Unificacao, RegistryWithoutEstablishmentEarlierInItsOwnFileStops) {
         apoio::TPastaTemporaria pasta;
         // The head office has an establishment, but the branch's line comes before the branch's own 0140.
         const std::string matriz = pasta.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140}));
-        const std::string filial = pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, {c.linha, Filial0140a, c.linha}));
+        const std::string filial =
+            pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, {c.linha, Filial0140a, c.linha}));
         EXPECT_EQ(Erro(matriz, {filial}),
                   filial + ", linha 4: Registro " + c.codigo + " sem um registro 0140 antes dele no mesmo arquivo.");
         // In the head office's file, with no 0140 anywhere before it.
@@ -220,7 +229,8 @@ TEST(Bloco0Unificacao, CompanyWideRegistriesNeedNoEstablishment) {
     apoio::TPastaTemporaria pasta;
     const auto saida = apoio::Consolida(
         pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(), {Matriz0140})),
-        {pasta.Grava("f.txt", Seguidas(CabecalhoFilial, {"|0500|01012020|01|A|5|1.1|CAIXA|||", "|0900|1|||||||||||||"}))});
+        {pasta.Grava("f.txt",
+                     Seguidas(CabecalhoFilial, {"|0500|01012020|01|A|5|1.1|CAIXA|||", "|0900|1|||||||||||||"}))});
     EXPECT_EQ(ComCodigo(saida, "0500").size(), 1u);
     EXPECT_EQ(ComCodigo(saida, "0900").size(), 1u);
 }
@@ -233,8 +243,10 @@ TEST(Bloco0Unificacao, ReadingErrorNamesFileAndLine) {
     const std::vector<Caso> casos = {
         {"|0500|01012020|01|A|X|1.1|CAIXA|||", "Registro 0500, campo 5 (NIVEL): 'X' is not a valid integer value"},
         {"|0500|99992020|01|A|5|1.1|CAIXA|||", "Registro 0500, campo 2 (DT_ALT): '99/99/2020' is not a valid date"},
-        {"|0150|F001|FORNECEDOR|1058||||35A||||||", "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value"},
-        {"|0200|P1|A|||UN|00|||||1,2,3|", "Registro 0200, campo 12 (ALIQ_ICMS): '1,2,3' is not a valid floating point value"},
+        {"|0150|F001|FORNECEDOR|1058||||35A||||||",
+         "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value"},
+        {"|0200|P1|A|||UN|00|||||1,2,3|",
+         "Registro 0200, campo 12 (ALIQ_ICMS): '1,2,3' is not a valid floating point value"},
         {"|0190|UN|", "Registro 0190, campo 3 (DESCR): List index out of bounds (3)"},
     };
     for (const auto& c : casos) {

@@ -60,14 +60,15 @@ TEST(Bloco1, RecordsOfEveryFileInLayoutOrderWithIndMov0) {
         "|1990|4|",
     }));
     const auto saida = apoio::Consolida(matriz, {filial});
-    EXPECT_EQ(LinhasBloco1(saida),
-              (std::vector<std::string>{
-                  "|1001|0|",
-                  "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|||",
-                  "|1100|122023|01||101|2000,00|0,00|2000,00|200,00|0,00|0,00|1800,00|400,00|0,00|0,00|0,00|0,00|1400,00|",
-                  "|1900|11222333000181|65|1||00|500,00|10|01|01|5102|||",
-                  "|1990|5|",
-              }));
+    EXPECT_EQ(
+        LinhasBloco1(saida),
+        (std::vector<std::string>{
+            "|1001|0|",
+            "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|||",
+            "|1100|122023|01||101|2000,00|0,00|2000,00|200,00|0,00|0,00|1800,00|400,00|0,00|0,00|0,00|0,00|1400,00|",
+            "|1900|11222333000181|65|1||00|500,00|10|01|01|5102|||",
+            "|1990|5|",
+        }));
     EXPECT_EQ(apoio::ConfereTotais(saida), "");
 }
 
@@ -134,23 +135,26 @@ TEST(Bloco1, CreditControlReadingErrorsNameFileAndLine) {
         apoio::Consolida(matriz);
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), matriz + ", linha 6: Registro 1100, campo 2 (Per_Apu_Cred): '' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()),
+                  matriz + ", linha 6: Registro 1100, campo 2 (Per_Apu_Cred): '' is not a valid integer value");
     }
     const auto filial = pasta.Grava("filial.txt", ComCabecalho({"|1500|012024|01||10a" + Creditos}));
     try {
         apoio::Consolida(pasta.Grava("sem_bloco1.txt", ComCabecalho({})), {filial});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), filial + ", linha 5: Registro 1500, campo 5 (COD_CRED): '10a' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()),
+                  filial + ", linha 5: Registro 1500, campo 5 (COD_CRED): '10a' is not a valid integer value");
     }
 }
 
 TEST(Bloco1, AdjustmentDetail1050ReadsDateAndKeepsLongComplement) {
     const std::string texto(300, 'x');
-    EXPECT_EQ(Regrava<TEFD_Registro_1050>("|1050|15012024|01|11222333000262|10|10|0|0|0|0|0|0|0|0|0|0|01|REC-1|" +
-                                          texto + "|"),
-              "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|REC-1|" +
-                  texto + "|");
+    EXPECT_EQ(
+        Regrava<TEFD_Registro_1050>("|1050|15012024|01|11222333000262|10|10|0|0|0|0|0|0|0|0|0|0|01|REC-1|" + texto +
+                                    "|"),
+        "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|REC-1|" +
+            texto + "|");
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1050>("|1050||01|11222333000262|10|10|0|0|0|0|0|0|0|0|0|0|01|||"),
               "Registro 1050, campo 2 (DT_REF): '//' is not a valid date");
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1050>("|1050|15012024|01|11222333000262|1x|10|0|0|0|0|0|0|0|0|0|0|01|||"),
@@ -172,7 +176,8 @@ TEST(Bloco1, Summary1900IntegerDefaultsAndLongComplement) {
     const std::vector<Caso1900> casos = {
         {"|1900|11222333000181|65|1|||500,00||||||4.1.01|", "|1900|11222333000181|65|1|||500,00|0|||||4.1.01|"},
         {"|1900|11222333000181|55|1|A|x|500|7|1|1|51O2|||", "|1900|11222333000181|55|1|A|00|500,00|7|01|01||||"},
-        {"|1900|11222333000181|55|1|001|00|500|7|01|01|5102|||", "|1900|11222333000181|55|1|001|00|500,00|7|01|01|5102|||"},
+        {"|1900|11222333000181|55|1|001|00|500|7|01|01|5102|||",
+         "|1900|11222333000181|55|1|001|00|500,00|7|01|01|5102|||"},
         {"|1900|11222333000181|55||12|2|0,5|3|49|49|5102|" + longo + "||",
          "|1900|11222333000181|55||12|02|0,50|3|49|49|5102|" + longo + "||"},
     };
@@ -180,7 +185,9 @@ TEST(Bloco1, Summary1900IntegerDefaultsAndLongComplement) {
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||5OO||||||"),
               "Registro 1900, campo 7 (Vl_Tot_Rec): '5OO' is not a valid floating point value");
     // the long complement is still checked for control characters
-    const std::string erro = ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||1|||||a\x01" "b||");
+    const std::string erro = ErroAoRegravar<TEFD_Registro_1900PisCofins>(
+        "|1900|11222333000181|65|1|||1|||||a\x01"
+        "b||");
     EXPECT_EQ(erro.rfind("Registro 1900, campo 12 (Inf_Compl): ", 0), 0u) << erro;
 }
 

@@ -80,7 +80,8 @@ TEST(SomaDescDecJud, OtherRegionalSettingsAreUsedForAmounts) {
 // The merged text carries thousands separators; the next merge reads them back, so a third repeat of the
 // same action adds up instead of counting the merged amount as 0.
 TEST(SomaDescDecJud, ThirdRepeatAddsUpAmountsWithThousandsSeparators) {
-    std::string d = Soma("ICMS > PIS = R$ 600,00 e COFINS = R$ 2.760,00", "ICMS > PIS = R$ 500,00 e COFINS = R$ 2.300,00");
+    std::string d =
+        Soma("ICMS > PIS = R$ 600,00 e COFINS = R$ 2.760,00", "ICMS > PIS = R$ 500,00 e COFINS = R$ 2.300,00");
     EXPECT_EQ(d, "ICMS > PIS=R$1.100,00 e COFINS=R$5.060,00");
     d = Soma(d, "ICMS > PIS = R$ 400,00 e COFINS = R$ 1.840,00");
     EXPECT_EQ(d, "ICMS > PIS=R$1.500,00 e COFINS=R$6.900,00");
@@ -159,7 +160,8 @@ TEST(ProcessosBloco1, NewAdministrativeProceedingWithoutDateStopsNamingFileAndLi
         apoio::Consolida(matriz, {filial});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), filial + ", linha 6: Registro 1020, campo 4 (DT_DEC_ADM): '//' is not a valid date");
+        EXPECT_EQ(std::string(e.what()),
+                  filial + ", linha 6: Registro 1020, campo 4 (DT_DEC_ADM): '//' is not a valid date");
     }
 }
 
@@ -192,15 +194,19 @@ TEST(ProcessosBloco1, CourtActionKeyIsNumberSectionAndCourt) {
 
 TEST(ProcessosBloco1, RepeatedCourtActionWithBadDateCausesNoError) {
     apoio::TPastaTemporaria pasta;
-    const auto matriz = pasta.Grava("matriz.txt", Arquivo({"|1010|P1|SP|01|01|X > PIS = R$ 1,00 e COFINS = R$ 2,00|05022021|"}));
-    const auto filial = pasta.Grava("filial.txt", Arquivo({"|1010|P1|SP|01|02|X > PIS = R$ 1,00 e COFINS = R$ 2,00|3102|"}));
-    EXPECT_EQ(LinhasBloco1(apoio::Consolida(matriz, {filial}))[1], "|1010|P1|SP|01|01|X > PIS=R$2,00 e COFINS=R$4,00|05022021|");
+    const auto matriz =
+        pasta.Grava("matriz.txt", Arquivo({"|1010|P1|SP|01|01|X > PIS = R$ 1,00 e COFINS = R$ 2,00|05022021|"}));
+    const auto filial =
+        pasta.Grava("filial.txt", Arquivo({"|1010|P1|SP|01|02|X > PIS = R$ 1,00 e COFINS = R$ 2,00|3102|"}));
+    EXPECT_EQ(LinhasBloco1(apoio::Consolida(matriz, {filial}))[1],
+              "|1010|P1|SP|01|01|X > PIS=R$2,00 e COFINS=R$4,00|05022021|");
     const auto nova = pasta.Grava("nova.txt", Arquivo({"|1010|P2|SP|01|02|X|3102|"}));
     try {
         apoio::Consolida(matriz, {nova});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), nova + ", linha 6: Registro 1010, campo 7 (DT_SENT_JUD): '31/02/' is not a valid date");
+        EXPECT_EQ(std::string(e.what()),
+                  nova + ", linha 6: Registro 1010, campo 7 (DT_SENT_JUD): '31/02/' is not a valid date");
     }
 }
 

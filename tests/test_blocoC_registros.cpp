@@ -52,11 +52,16 @@ TEST(BlocoCRegistros, SimpleRecordsAreWrittenAsRead) {
 }
 
 TEST(BlocoCRegistros, SimpleRecordsReadingErrors) {
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }), "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }), "Registro C110, campo 3 (TXT_COMPL): List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }), "Registro C111, campo 3 (IND_PROC): List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }), "Registro C120, campo 6 (NUM_ACDRAW): List index out of bounds (6)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }), "Registro C120, campo 4 (PIS_IMP): '123,4,5' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }),
+              "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }),
+              "Registro C110, campo 3 (TXT_COMPL): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }),
+              "Registro C111, campo 3 (IND_PROC): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }),
+              "Registro C120, campo 6 (NUM_ACDRAW): List index out of bounds (6)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }),
+              "Registro C120, campo 4 (PIS_IMP): '123,4,5' is not a valid floating point value");
 }
 
 TEST(BlocoCRegistros, C111HasItsOwnKindWithCodeC111AndC010AnswersUpperCaseNames) {
@@ -106,7 +111,8 @@ TEST(BlocoCRegistros, C100CancelledDeniedOrUnusedKeepsWhatItInformsAndItsEmptyAm
 }
 
 TEST(BlocoCRegistros, C100EmptyDatesAreWrittenEmptyAndThousandsSeparatorIsRemoved) {
-    auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{10, ""}, {11, ""}, {12, "1.234,56"}})), TTipoArquivo::PisCofins);
+    auto r =
+        Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{10, ""}, {11, ""}, {12, "1.234,56"}})), TTipoArquivo::PisCofins);
     const std::string l = r->TextoLinha();
     EXPECT_EQ(Campo(l, 10), "");
     EXPECT_EQ(Campo(l, 11), "");
@@ -117,7 +123,8 @@ TEST(BlocoCRegistros, C100VlMercIsRoundedScientificallyBeforeWriting) {
     struct Caso { std::string entrada, vlMerc; };
     const Caso casos[] = {{"1,005", "1,01"}, {"2,675", "2,68"}, {"-2,675", "-2,68"}, {"2,674", "2,67"}};
     for (const auto& c : casos) {
-        auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{16, c.entrada}, {12, c.entrada}})), TTipoArquivo::PisCofins);
+        auto r =
+            Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{16, c.entrada}, {12, c.entrada}})), TTipoArquivo::PisCofins);
         const std::string l = r->TextoLinha();
         EXPECT_EQ(Campo(l, 16), c.vlMerc) << c.entrada;
         // VL_DOC has no such rounding: the writer alone rounds 1.005 down.
@@ -134,13 +141,18 @@ TEST(BlocoCRegistros, C100ReadingErrors) {
         {Linha(Com(C100Base, {{6, "x"}})), "Registro C100, campo 6 (COD_SIT): 'x' is not a valid integer value"},
         {Linha(Com(C100Base, {{8, ""}})), "Registro C100, campo 8 (NUM_DOC): '' is not a valid integer value"},
         {Linha(Com(C100Base, {{8, "12a"}})), "Registro C100, campo 8 (NUM_DOC): '12a' is not a valid integer value"},
-        {Linha(Com(C100Base, {{10, "32012024"}})), "Registro C100, campo 10 (DT_DOC): '32/01/2024' is not a valid date"},
+        {Linha(Com(C100Base, {{10, "32012024"}})),
+         "Registro C100, campo 10 (DT_DOC): '32/01/2024' is not a valid date"},
         {Linha(Com(C100Base, {{11, "0101"}})), "Registro C100, campo 11 (DT_E_S): '01/01/' is not a valid date"},
-        {Linha(Com(C100Base, {{12, "1,2,3"}})), "Registro C100, campo 12 (VL_DOC): '1,2,3' is not a valid floating point value"},
-        {Linha(Com(C100Base, {{29, "abc"}})), "Registro C100, campo 29 (VL_COFINS_ST): 'abc' is not a valid floating point value"},
-        {"|C100|0|1|PART|55|00|1|123|" + Chave + "|", "Registro C100, campo 10 (DT_DOC): List index out of bounds (10)"},
+        {Linha(Com(C100Base, {{12, "1,2,3"}})),
+         "Registro C100, campo 12 (VL_DOC): '1,2,3' is not a valid floating point value"},
+        {Linha(Com(C100Base, {{29, "abc"}})),
+         "Registro C100, campo 29 (VL_COFINS_ST): 'abc' is not a valid floating point value"},
+        {"|C100|0|1|PART|55|00|1|123|" + Chave + "|",
+         "Registro C100, campo 10 (DT_DOC): List index out of bounds (10)"},
         {"|C100|0|1|PART|55|02|1|123|", "Registro C100, campo 9 (CHV_NFE): List index out of bounds (9)"},
-        {Linha(std::vector<std::string>(C100Base.begin(), C100Base.end() - 1)), "Registro C100, campo 29 (VL_COFINS_ST): List index out of bounds (29)"},
+        {Linha(std::vector<std::string>(C100Base.begin(), C100Base.end() - 1)),
+         "Registro C100, campo 29 (VL_COFINS_ST): List index out of bounds (29)"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Erro([&] { Le<TEFD_Registro_C100>(c.linha, TTipoArquivo::PisCofins); }), c.mensagem) << c.linha;
@@ -155,7 +167,8 @@ TEST(BlocoCRegistros, C100RenderingErrorsNameRecordFieldAndName) {
         {{{8, "1234567890"}},
          "Registro C100, campo 8 (NUM_DOC): O string \"1234567890\" ultrapassou o limite de 9 caracteres."},
         {{{4, std::string(61, 'P')}},
-         "Registro C100, campo 4 (COD_PART): O string \"" + std::string(61, 'P') + "\" ultrapassou o limite de 60 caracteres."},
+         "Registro C100, campo 4 (COD_PART): O string \"" + std::string(61, 'P') +
+             "\" ultrapassou o limite de 60 caracteres."},
     };
     for (const auto& c : casos) {
         auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, c.trocas)), TTipoArquivo::PisCofins);
@@ -219,12 +232,15 @@ TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
         "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
         "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
     std::vector<std::string> base;
-    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1) base.push_back(pronta.substr(i, j - i));
+    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1)
+        base.push_back(pronta.substr(i, j - i));
     int inteiras = 0;
     for (const char* codSit : {"00", "06", "07"})
         for (const char* qtd : {"", "0,00000", "2,50000", "-1,00000"})
-            for (auto [aliquota, cst] : {std::pair{"", "05"}, {"", "01"}, {"0,0000", "05"}, {"0,0000", "01"}, {"1,6500", "50"}}) {
-                const std::string linha = Linha(Com(base, {{5, qtd}, {27, aliquota}, {25, cst}, {33, aliquota}, {31, cst}}));
+            for (auto [aliquota, cst] :
+                 {std::pair{"", "05"}, {"", "01"}, {"0,0000", "05"}, {"0,0000", "01"}, {"1,6500", "50"}}) {
+                const std::string linha =
+                    Linha(Com(base, {{5, qtd}, {27, aliquota}, {25, cst}, {33, aliquota}, {31, cst}}));
                 SCOPED_TRACE(std::string(codSit) + " " + linha);
                 TArvore<TEFD_Registro_C100> c100(
                     Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, codSit}})), TTipoArquivo::PisCofins).release());
@@ -295,7 +311,8 @@ TEST(BlocoCRegistros, C170ReadingAndRenderingErrors) {
         {{{2, "1000"}}, "Registro C170, campo 2 (NUM_ITEM): O string \"1000\" ultrapassou o limite de 3 caracteres."},
         {{{12, "NATUREZA123"}},
          "Registro C170, campo 12 (COD_NAT): O string \"NATUREZA123\" ultrapassou o limite de 10 caracteres."},
-        {{{14, "1000,5"}}, "Registro C170, campo 14 (ALIQ_ICMS): O string \"1000,50\" ultrapassou o limite de 6 caracteres."},
+        {{{14, "1000,5"}},
+         "Registro C170, campo 14 (ALIQ_ICMS): O string \"1000,50\" ultrapassou o limite de 6 caracteres."},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { C170SobC100("00", c.trocas); }), c.mensagem);
 }
@@ -307,7 +324,8 @@ const std::vector<std::string> C175Base = {"C175", "5102", "2,675", "abc", "01",
 
 TEST(BlocoCRegistros, C175ConsolidationByCfopIsLenientAndRoundsVlOpr) {
     auto r = Le<TEFD_Registro_C175PisCofins>(Linha(C175Base));
-    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|10,000|2,0000|1,65|01|100,00|7,6000|10,000|2,0000|7,60|1.1|INFO|");
+    EXPECT_EQ(r->TextoLinha(),
+              "|C175|5102|2,68|0,00|01|100,00|1,6500|10,000|2,0000|1,65|01|100,00|7,6000|10,000|2,0000|7,60|1.1|INFO|");
     struct Caso { std::string entrada, escrito; bool soVlOpr; };
     const Caso casos[] = {
         {"abc", "0,00", false}, {"", "0,00", false},
@@ -328,19 +346,26 @@ TEST(BlocoCRegistros, C175ConsolidationByCfopIsLenientAndRoundsVlOpr) {
 }
 
 TEST(BlocoCRegistros, C175QuantitiesWrittenAsReadAndErrors) {
-    auto r = Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "5"}, {9, "0,1234"}, {14, "5,000"}, {15, "0,5"}})));
-    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|5,000|0,1234|1,65|01|100,00|7,6000|5,000|0,5000|7,60|1.1|INFO|");
+    auto r =
+        Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "5"}, {9, "0,1234"}, {14, "5,000"}, {15, "0,5"}})));
+    EXPECT_EQ(r->TextoLinha(),
+              "|C175|5102|2,68|0,00|01|100,00|1,6500|5,000|0,1234|1,65|01|100,00|7,6000|5,000|0,5000|7,60|1.1|INFO|");
     EXPECT_DOUBLE_EQ(r->QuantBcPis(), 5.0);
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "x"}}))); }),
               "Registro C175, campo 8 (QUANT_BC_PIS): 'x' is not a valid floating point value");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(std::vector<std::string>(C175Base.begin(), C175Base.end() - 1))); }),
-              "Registro C175, campo 18 (INFO_COMPL): List index out of bounds (18)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }), "Registro C175, campo 5 (CHASSI_VEIC): List index out of bounds (5)");
+    EXPECT_EQ(
+        Erro([] {
+            Le<TEFD_Registro_C175PisCofins>(Linha(std::vector<std::string>(C175Base.begin(), C175Base.end() - 1)));
+        }),
+        "Registro C175, campo 18 (INFO_COMPL): List index out of bounds (18)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }),
+              "Registro C175, campo 5 (CHASSI_VEIC): List index out of bounds (5)");
     auto v = Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
     EXPECT_EQ(v->TextoLinha(), "|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
     auto cnpj = Le<TEFD_Registro_C175>("|C175|1|123|SP|CH|");
-    EXPECT_EQ(Erro([&] { cnpj->TextoLinha(); }),
-              "Registro C175, campo 3 (CNPJ): O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 14 caracteres.");
+    EXPECT_EQ(
+        Erro([&] { cnpj->TextoLinha(); }),
+        "Registro C175, campo 3 (CNPJ): O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 14 caracteres.");
 }
 
 // ---- Official sizes where the field tables were narrower -------------------------------------------
@@ -360,7 +385,12 @@ TEST(BlocoCRegistros, OfficialSizesOfC120AndFreeTextsWithoutCap) {
     EXPECT_EQ(Campo(C170SobC100("00", {{4, longo}}), 4), longo);
     EXPECT_EQ(Campo(Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{18, longo}})))->TextoLinha(), 18), longo);
     // Control characters are still refused.
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|1|A\x01" "B|")->TextoLinha(); }).find("Registro C110, campo 3 (TXT_COMPL): "),
+    EXPECT_EQ(Erro([] {
+                  Le<TEFD_Registro_C110>(
+                      "|C110|1|A\x01"
+                      "B|")
+                      ->TextoLinha();
+              }).find("Registro C110, campo 3 (TXT_COMPL): "),
               0u);
 }
 

@@ -65,10 +65,10 @@ TEST(BlocoCUnifica, WithoutBlockCLinesTheBlockIsOpenedEmpty) {
 
 TEST(BlocoCUnifica, EstablishmentsOfEveryFileKeptApartInFileOrderWithTheirDocumentsAndBills) {
     apoio::TPastaTemporaria pasta;
-    const Linhas matriz = Seguidas(apoio::CabecalhoMatriz(),
-                                    {"|C001|0|", C010Matriz, C100("1"), C170, C175Veiculo, C175Cfop,
-                                     "|C190|000|5102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||", C400, C405, C481, C481,
-                                     C485, C500("7"), C501, C505, "|C990|17|", "|9999|30|"});
+    const Linhas matriz =
+        Seguidas(apoio::CabecalhoMatriz(), {"|C001|0|", C010Matriz, C100("1"), C170, C175Veiculo, C175Cfop,
+                                            "|C190|000|5102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||", C400, C405,
+                                            C481, C481, C485, C500("7"), C501, C505, "|C990|17|", "|9999|30|"});
     const Linhas filial1 = {"|0000|006|0|||01012024|31012024|FILIAL|11222333000262|SP|3550308||00|0|",
                             "|C001|0|", C010Filial, C100("2"), C110, C380, C381, C385, C490, C491, C495,
                             C500("8"), C501, "|C600|x|", "|C990|13|"};
@@ -101,7 +101,8 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
     };
     for (const auto& c : casos) {
         apoio::TPastaTemporaria pasta;
-        const auto saida = apoio::Consolida(pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(c.versao), {C010Matriz, c.entrada})));
+        const auto saida =
+            apoio::Consolida(pasta.Grava("m.txt", Seguidas(apoio::CabecalhoMatriz(c.versao), {C010Matriz, c.entrada})));
         EXPECT_EQ(BlocoC(saida), (Linhas{"|C001|0|", C010Matriz, c.saida, "|C990|4|"})) << c.versao;
     }
 }
@@ -111,15 +112,18 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
 TEST(BlocoCUnifica, C175RecordChosenByTheLengthOfItsFirstField) {
     apoio::TPastaTemporaria pasta;
     const std::string matriz = pasta.Grava(
-        "matriz.txt", Seguidas(apoio::CabecalhoMatriz(),
-                                {C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|", "|C175||1,2|x|01|0|0|||0|01|0|0|||0|||"}));
+        "matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|",
+                                                          "|C175||1,2|x|01|0|0|||0|01|0|0|||0|||"}));
     EXPECT_EQ(BlocoC(apoio::Consolida(matriz)),
               (Linhas{"|C001|0|", C010Matriz, C100("1"), "|C175|0|12345678000199|SP|CH|",
                       "|C175||1,20|0,00|01|0,00|0,0000|||0,00|01|0,00|0,0000|||0,00|||", "|C990|6|"}));
     const std::string duas = pasta.Grava(
-        "duas.txt", Seguidas(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|12|1|0|01|0|0|||0|01|0|0|||0|||"}));
-    EXPECT_EQ(Erro([&] { apoio::Consolida(duas); }),
-              duas + ", linha 7: Registro C175, campo 2 (CFOP): O string \"12\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
+        "duas.txt",
+        Seguidas(apoio::CabecalhoMatriz(), {C010Matriz, C100("1"), "|C175|12|1|0|01|0|0|||0|01|0|0|||0|||"}));
+    EXPECT_EQ(
+        Erro([&] { apoio::Consolida(duas); }),
+        duas +
+            ", linha 7: Registro C175, campo 2 (CFOP): O string \"12\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
 }
 
 // A child line needs its parent earlier in its own file; the last parent of an earlier file does not do.
@@ -151,8 +155,8 @@ TEST(BlocoCUnifica, ChildWithoutItsParentInTheSameFileStopsTheConsolidation) {
         const std::string matriz = pasta.Grava("matriz.txt", MatrizCompleta());
         const std::string filial = pasta.Grava("filial.txt", c.filial);
         EXPECT_EQ(Erro([&] { apoio::Consolida(matriz, {filial}); }),
-                  filial + ", linha " + std::to_string(c.linha) + ": Registro " + c.codigo + " sem um registro " + c.pai +
-                      " antes dele no mesmo arquivo.");
+                  filial + ", linha " + std::to_string(c.linha) + ": Registro " + c.codigo + " sem um registro " +
+                      c.pai + " antes dele no mesmo arquivo.");
     }
     // In the head office's file too, where no earlier file exists.
     apoio::TPastaTemporaria pasta;
@@ -164,13 +168,24 @@ TEST(BlocoCUnifica, ChildWithoutItsParentInTheSameFileStopsTheConsolidation) {
 TEST(BlocoCUnifica, ReadingErrorsNameTheFileAndLine) {
     struct Caso { Linhas filial; int linha; std::string mensagem; };
     const std::vector<Caso> casos = {
-        {{C010Filial, "|C100|0|1||55|x|1|1||||||||||||||||||||||"}, 2, "Registro C100, campo 6 (COD_SIT): 'x' is not a valid integer value"},
-        {{C010Filial, C100("2"), "|C170|1|I|"}, 3, "Registro C170, campo 4 (DESCR_COMPL): List index out of bounds (4)"},
-        {{C010Filial, "|C380|02||31012024|1|250|0|0|"}, 2, "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
-        {{C010Filial, C400, "|C405|15012024||1|1|0|0|"}, 3, "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
-        {{C010Filial, "|C500|P|06|00|1|0|123||06012024|150|0||0|0|"}, 2, "Registro C500, campo 8 (DT_DOC): '//' is not a valid date"},
+        {{C010Filial, "|C100|0|1||55|x|1|1||||||||||||||||||||||"},
+         2,
+         "Registro C100, campo 6 (COD_SIT): 'x' is not a valid integer value"},
+        {{C010Filial, C100("2"), "|C170|1|I|"},
+         3,
+         "Registro C170, campo 4 (DESCR_COMPL): List index out of bounds (4)"},
+        {{C010Filial, "|C380|02||31012024|1|250|0|0|"},
+         2,
+         "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
+        {{C010Filial, C400, "|C405|15012024||1|1|0|0|"},
+         3,
+         "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
+        {{C010Filial, "|C500|P|06|00|1|0|123||06012024|150|0||0|0|"},
+         2,
+         "Registro C500, campo 8 (DT_DOC): '//' is not a valid date"},
         {{C010Filial, C100("2"), "|C175|"}, 3, "List index out of bounds (2)"},
-        {{"|C010|1|"}, 1, "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)"},  // a file of a few bytes is read as any other
+        {{"|C010|1|"}, 1, "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)"},  // a file of a few bytes
+                                                                                                // is read as any other
     };
     for (const auto& c : casos) {
         apoio::TPastaTemporaria pasta;
@@ -221,11 +236,14 @@ TEST(BlocoCUnifica, RenderingErrorsNameTheInputLineOfTheRecord) {
     const std::string matriz = pasta.Grava("matriz.txt", MatrizCompleta());
     const std::string filial = pasta.Grava(
         "filial.txt", {C010Filial, C100("2"), C100("3", "ABCD"), "|C500|P|06|00|12345|0|1|05012024||0|0||0|0|"});
-    EXPECT_EQ(Erro([&] { apoio::Consolida(matriz, {filial}); }),
-              filial + ", linha 3: Registro C100, campo 7 (SER): O string \"ABCD\" ultrapassou o limite de 3 caracteres.");
+    EXPECT_EQ(
+        Erro([&] { apoio::Consolida(matriz, {filial}); }),
+        filial + ", linha 3: Registro C100, campo 7 (SER): O string \"ABCD\" ultrapassou o limite de 3 caracteres.");
     const std::string so500 = pasta.Grava("filial2.txt", {C010Filial, "|C500|P|06|00|12345|0|1|05012024||0|0||0|0|"});
-    EXPECT_EQ(Erro([&] { apoio::Consolida(matriz, {so500}); }),
-              so500 + ", linha 2: Registro C500, campo 5 (COD_MOD): O string \"12345\" ultrapassou o limite de 4 caracteres.");
+    EXPECT_EQ(
+        Erro([&] { apoio::Consolida(matriz, {so500}); }),
+        so500 +
+            ", linha 2: Registro C500, campo 5 (COD_MOD): O string \"12345\" ultrapassou o limite de 4 caracteres.");
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ TEST(BlocoCVarejo, RecordsAreWrittenAsTheirTablesSay) {
         {Render<TEFD_Registro_C490PisCofins>, "|C490|||2D|", "|C490|||2D|"},
         {Render<TEFD_Registro_C491>, "|C491|A|01|5102|10|10|0,65|1|2|0,07|1.1|",
          "|C491|A|01|5102|10,00|10,00|0,6500|1,000|2,0000|0,07|1.1|"},
-        {Render<TEFD_Registro_C495>, "|C495|A|01||10|10|3|1|2|0,30|1.1|", "|C495|A|01||10,00|10,00|3,0000|1,000|2,0000|0,30|1.1|"},
-        {Render<TEFD_Registro_C501>, "|C501|50|100|04|100|1,65|1,65|1.1|", "|C501|50|100,00|04|100,00|1,6500|1,65|1.1|"},
+        {Render<TEFD_Registro_C495>, "|C495|A|01||10|10|3|1|2|0,30|1.1|",
+         "|C495|A|01||10,00|10,00|3,0000|1,000|2,0000|0,30|1.1|"},
+        {Render<TEFD_Registro_C501>, "|C501|50|100|04|100|1,65|1,65|1.1|",
+         "|C501|50|100,00|04|100,00|1,6500|1,65|1.1|"},
         {Render<TEFD_Registro_C505>, "|C505|50|100|04|100|7,6|7,60|1.1|", "|C505|50|100,00|04|100,00|7,6000|7,60|1.1|"},
     };
     for (const auto& c : casos) EXPECT_EQ(c.render(c.entrada), c.saida) << c.entrada;
@@ -82,29 +84,51 @@ TEST(BlocoCVarejo, ReadingErrors) {
         std::string linha, mensagem;
     };
     const std::vector<Caso> casos = {
-        {Render<TEFD_Registro_C380>, "|C380|02||31012024|1|2|0|0|", "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31132024|1|2|0|0|", "Registro C380, campo 4 (DT_DOC_FIN): '31/13/2024' is not a valid date"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|x|0|0|", "Registro C380, campo 6 (NUM_DOC_FIN): 'x' is not a valid integer value"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|2|0|", "Registro C380, campo 8 (VL_DOC_CANC): List index out of bounds (8)"},
-        {Render<TEFD_Registro_C381>, "|C381|01|I|1|1|1|||1|", "Registro C381, campo 10 (COD_CTA): List index out of bounds (10)"},
-        {Render<TEFD_Registro_C385>, "|C385|01|I|1|1|1|||1|", "Registro C385, campo 10 (COD_CTA): List index out of bounds (10)"},
-        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|x|", "Registro C400, campo 5 (ECF_CX): 'x' is not a valid integer value"},
-        {Render<TEFD_Registro_C400>, "|C400|2D|M|F||", "Registro C400, campo 5 (ECF_CX): '' is not a valid integer value"},
+        {Render<TEFD_Registro_C380>, "|C380|02||31012024|1|2|0|0|",
+         "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31132024|1|2|0|0|",
+         "Registro C380, campo 4 (DT_DOC_FIN): '31/13/2024' is not a valid date"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|x|0|0|",
+         "Registro C380, campo 6 (NUM_DOC_FIN): 'x' is not a valid integer value"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|2|0|",
+         "Registro C380, campo 8 (VL_DOC_CANC): List index out of bounds (8)"},
+        {Render<TEFD_Registro_C381>, "|C381|01|I|1|1|1|||1|",
+         "Registro C381, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C385>, "|C385|01|I|1|1|1|||1|",
+         "Registro C385, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|x|",
+         "Registro C400, campo 5 (ECF_CX): 'x' is not a valid integer value"},
+        {Render<TEFD_Registro_C400>, "|C400|2D|M|F||",
+         "Registro C400, campo 5 (ECF_CX): '' is not a valid integer value"},
         {Render<TEFD_Registro_C400>, "|C400|2D|M|F|", "Registro C400, campo 5 (ECF_CX): List index out of bounds (5)"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024||1|1|0|0|", "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|z|1|0|0|", "Registro C405, campo 4 (CRZ): 'z' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1,5|0|0|", "Registro C405, campo 5 (NUM_COO_FIN): '1,5' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15132024|1|1|1|0|0|", "Registro C405, campo 2 (DT_DOC): '15/13/2024' is not a valid date"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1|0|", "Registro C405, campo 7 (VL_BRT): List index out of bounds (7)"},
-        {Render<TEFD_Registro_C481>, "|C481|01|1|1|0,65|||0,07|A|", "Registro C481, campo 10 (COD_CTA): List index out of bounds (10)"},
-        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0,30|A|", "Registro C485, campo 10 (COD_CTA): List index out of bounds (10)"},
-        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0;30|A||", "Registro C485, campo 8 (VL_COFINS): '0;30' is not a valid floating point value"},
-        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31022024|2D|", "Registro C490, campo 3 (DT_DOC_FIN): '31/02/2024' is not a valid date"},
-        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31012024|", "Registro C490, campo 4 (COD_MOD): List index out of bounds (4)"},
-        {Render<TEFD_Registro_C491>, "|C491|A|01|5102|1|1|1|||1|", "Registro C491, campo 11 (COD_CTA): List index out of bounds (11)"},
-        {Render<TEFD_Registro_C495>, "|C495|A|01|5102|1|1|1|||1|", "Registro C495, campo 11 (COD_CTA): List index out of bounds (11)"},
-        {Render<TEFD_Registro_C501>, "|C501|50|1|04|1|1|1|", "Registro C501, campo 8 (COD_CTA): List index out of bounds (8)"},
-        {Render<TEFD_Registro_C505>, "|C505|50|1|04|1|x|1||", "Registro C505, campo 6 (ALIQ_COFINS): 'x' is not a valid floating point value"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024||1|1|0|0|",
+         "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|z|1|0|0|",
+         "Registro C405, campo 4 (CRZ): 'z' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1,5|0|0|",
+         "Registro C405, campo 5 (NUM_COO_FIN): '1,5' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15132024|1|1|1|0|0|",
+         "Registro C405, campo 2 (DT_DOC): '15/13/2024' is not a valid date"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1|0|",
+         "Registro C405, campo 7 (VL_BRT): List index out of bounds (7)"},
+        {Render<TEFD_Registro_C481>, "|C481|01|1|1|0,65|||0,07|A|",
+         "Registro C481, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0,30|A|",
+         "Registro C485, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0;30|A||",
+         "Registro C485, campo 8 (VL_COFINS): '0;30' is not a valid floating point value"},
+        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31022024|2D|",
+         "Registro C490, campo 3 (DT_DOC_FIN): '31/02/2024' is not a valid date"},
+        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31012024|",
+         "Registro C490, campo 4 (COD_MOD): List index out of bounds (4)"},
+        {Render<TEFD_Registro_C491>, "|C491|A|01|5102|1|1|1|||1|",
+         "Registro C491, campo 11 (COD_CTA): List index out of bounds (11)"},
+        {Render<TEFD_Registro_C495>, "|C495|A|01|5102|1|1|1|||1|",
+         "Registro C495, campo 11 (COD_CTA): List index out of bounds (11)"},
+        {Render<TEFD_Registro_C501>, "|C501|50|1|04|1|1|1|",
+         "Registro C501, campo 8 (COD_CTA): List index out of bounds (8)"},
+        {Render<TEFD_Registro_C505>, "|C505|50|1|04|1|x|1||",
+         "Registro C505, campo 6 (ALIQ_COFINS): 'x' is not a valid floating point value"},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { c.render(c.linha); }), c.mensagem) << c.linha;
 }
@@ -118,9 +142,11 @@ TEST(BlocoCVarejo, RenderingErrors) {
         {Render<TEFD_Registro_C400>, "|C400|2D|M|F|1000|",
          "Registro C400, campo 5 (ECF_CX): O string \"1000\" ultrapassou o limite de 3 caracteres."},
         {Render<TEFD_Registro_C400>, "|C400|2D|" + std::string(21, 'M') + "|F|1|",
-         "Registro C400, campo 3 (ECF_MOD): O string \"" + std::string(21, 'M') + "\" ultrapassou o limite de 20 caracteres."},
+         "Registro C400, campo 3 (ECF_MOD): O string \"" + std::string(21, 'M') +
+             "\" ultrapassou o limite de 20 caracteres."},
         {Render<TEFD_Registro_C400>, "|C400|2D|M|" + std::string(22, 'F') + "|1|",
-         "Registro C400, campo 4 (ECF_FAB): O string \"" + std::string(22, 'F') + "\" ultrapassou o limite de 21 caracteres."},
+         "Registro C400, campo 4 (ECF_FAB): O string \"" + std::string(22, 'F') +
+             "\" ultrapassou o limite de 21 caracteres."},
         {Render<TEFD_Registro_C405>, "|C405|15012024|1000|1|1|0|0|",
          "Registro C405, campo 3 (CRO): O string \"1000\" ultrapassou o limite de 3 caracteres."},
         {Render<TEFD_Registro_C405>, "|C405|15012024|1|1000000|1|0|0|",
@@ -252,13 +278,19 @@ TEST(BlocoCEnergia, C500EmptyEntryDateIsValidAndWrittenEmpty) {
 TEST(BlocoCEnergia, C500ReadingErrors) {
     struct Caso { std::string linha, mensagem; };
     const std::vector<Caso> casos = {
-        {"|C500|P|06||1|0|123|05012024|06012024|150|0||0|0|", "Registro C500, campo 4 (COD_SIT): '' is not a valid integer value"},
-        {"|C500|P|06|00|1|0||05012024|06012024|150|0||0|0|", "Registro C500, campo 7 (NUM_DOC): '' is not a valid integer value"},
-        {"|C500|P|06|00|1|0|12x|05012024|06012024|150|0||0|0|", "Registro C500, campo 7 (NUM_DOC): '12x' is not a valid integer value"},
+        {"|C500|P|06||1|0|123|05012024|06012024|150|0||0|0|",
+         "Registro C500, campo 4 (COD_SIT): '' is not a valid integer value"},
+        {"|C500|P|06|00|1|0||05012024|06012024|150|0||0|0|",
+         "Registro C500, campo 7 (NUM_DOC): '' is not a valid integer value"},
+        {"|C500|P|06|00|1|0|12x|05012024|06012024|150|0||0|0|",
+         "Registro C500, campo 7 (NUM_DOC): '12x' is not a valid integer value"},
         {"|C500|P|06|00|1|0|123||06012024|150|0||0|0|", "Registro C500, campo 8 (DT_DOC): '//' is not a valid date"},
-        {"|C500|P|06|00|1|0|123|05012024|32012024|150|0||0|0|", "Registro C500, campo 9 (DT_E_S): '32/01/2024' is not a valid date"},
-        {"|C500|P|06|00|1|0|123|05012024|06012024|1,5,0|0||0|0|", "Registro C500, campo 10 (VL_DOC): '1,5,0' is not a valid floating point value"},
-        {"|C500|P|06|00|1|0|123|05012024|06012024|150|0||0|", "Registro C500, campo 14 (VL_COFINS): List index out of bounds (14)"},
+        {"|C500|P|06|00|1|0|123|05012024|32012024|150|0||0|0|",
+         "Registro C500, campo 9 (DT_E_S): '32/01/2024' is not a valid date"},
+        {"|C500|P|06|00|1|0|123|05012024|06012024|1,5,0|0||0|0|",
+         "Registro C500, campo 10 (VL_DOC): '1,5,0' is not a valid floating point value"},
+        {"|C500|P|06|00|1|0|123|05012024|06012024|150|0||0|",
+         "Registro C500, campo 14 (VL_COFINS): List index out of bounds (14)"},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { C500(6, c.linha); }), c.mensagem) << c.linha;
 }
@@ -267,7 +299,8 @@ TEST(BlocoCEnergia, C500RenderingErrorsNameTheFieldByTheFiscalNamesList) {
     struct Caso { std::string linha, mensagem; };
     const std::vector<Caso> casos = {
         {"|C500|" + std::string(61, 'P') + "|06|00|1|0|123|05012024|06012024|150|0||0|0|",
-         "Registro C500, campo 2 (IND_OPER): O string \"" + std::string(61, 'P') + "\" ultrapassou o limite de 60 caracteres."},
+         "Registro C500, campo 2 (IND_OPER): O string \"" + std::string(61, 'P') +
+             "\" ultrapassou o limite de 60 caracteres."},
         {"|C500|P|06|00|12345|0|123|05012024|06012024|150|0||0|0|",
          "Registro C500, campo 5 (COD_MOD): O string \"12345\" ultrapassou o limite de 4 caracteres."},
         {"|C500|P|6|00|1|0|123|05012024|06012024|150|0||0|0|",
@@ -275,7 +308,8 @@ TEST(BlocoCEnergia, C500RenderingErrorsNameTheFieldByTheFiscalNamesList) {
         {"|C500|P|06|00|1|0|1234567890|05012024|06012024|150|0||0|0|",
          "Registro C500, campo 7 (SER): O string \"1234567890\" ultrapassou o limite de 9 caracteres."},
         {"|C500|P|06|00|1|0|123|05012024|06012024|150|0||0|0|" + std::string(45, 'K') + "|",
-         "Registro C500, campo 15 (VL_FORN): O string \"" + std::string(45, 'K') + "\" ultrapassou o limite de 44 caracteres."},
+         "Registro C500, campo 15 (VL_FORN): O string \"" + std::string(45, 'K') +
+             "\" ultrapassou o limite de 44 caracteres."},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { C500(6, c.linha); }), c.mensagem) << c.linha;
 }

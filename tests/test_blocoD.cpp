@@ -13,15 +13,16 @@ using blocoadf::Le;
 namespace {
 
 const std::string Chave(44, '3');
-const std::string D100Entrada = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" + std::string(44, '4') +
-                                "|500,00|0|1|500,00|500,00|60,00|0|INF01|CONTA|";
-const std::string D100Saida = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" + std::string(44, '4') +
-                              "|500,00|0,00|1|500,00|500,00|60,00|0,00|INF01|CONTA|";
+const std::string D100Entrada = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" +
+                                std::string(44, '4') + "|500,00|0|1|500,00|500,00|60,00|0|INF01|CONTA|";
+const std::string D100Saida = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" +
+                              std::string(44, '4') + "|500,00|0,00|1|500,00|500,00|60,00|0,00|INF01|CONTA|";
 const std::string D101Entrada = "|D101|0|500,00|50|13|500,00|1,65|8,25|CONTA|";
 const std::string D101Saida = "|D101|0|500,00|50|13|500,00|1,6500|8,25|CONTA|";
 const std::string D105Entrada = "|D105|0|500,00|50|13|500,00|7,6|38,00|CONTA|";
 const std::string D105Saida = "|D105|0|500,00|50|13|500,00|7,6000|38,00|CONTA|";
-const std::string D500Entrada = "|D500|0|1|PART02|22|00|1|1|777|05012024|06012024|100,00|0|100,00|0|0|0|0|0|INF|0,65|3,00|";
+const std::string D500Entrada =
+    "|D500|0|1|PART02|22|00|1|1|777|05012024|06012024|100,00|0|100,00|0|0|0|0|0|INF|0,65|3,00|";
 const std::string D500Saida =
     "|D500|0|1|PART02|22|00|1|1|777|05012024|06012024|100,00|0,00|100,00|0,00|0,00|0,00|0,00|0,00|INF|0,65|3,00|";
 
@@ -40,11 +41,18 @@ TEST(BlocoD_D100, SubseriesAndReferencedKeyAsRead) {
 }
 
 TEST(BlocoD_D100, EmptyDatesAreWrittenEmpty) {
-    auto r = Le<TEFD_Registro_D100>("|D100|0|1|PART01|57|00|||1|||||||0|1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024());
+    auto r =
+        Le<TEFD_Registro_D100>("|D100|0|1|PART01|57|00|||1|||||||0|1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024());
     EXPECT_EQ(r->TextoLinha(), "|D100|0|1|PART01|57|00|||1||||||0,00|0,00|1|0,00|0,00|0,00|0,00|||");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||1||05012024|32012024||||0|1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024()); }),
+    EXPECT_EQ(Erro([] {
+                  Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||1||05012024|32012024||||0|1|0|0|0|0|||",
+                                         TTipoArquivo::PisCofins, Jan2024());
+              }),
               "Registro D100, campo 12 (DT_A_P): '32/01/2024' is not a valid date");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||||||||||1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024()); }),
+    EXPECT_EQ(Erro([] {
+                  Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||||||||||1|0|0|0|0|||", TTipoArquivo::PisCofins,
+                                         Jan2024());
+              }),
               "Registro D100, campo 9 (NUM_DOC): '' is not a valid integer value");
 }
 
@@ -110,7 +118,10 @@ TEST(BlocoD_D500, SubseriesAsRead) {
 
 TEST(BlocoD_D500, DatesAreRequiredAndFiscalFieldsOnlyInTheFiscalFile) {
     EXPECT_EQ(Le<TEFD_Registro_D500>(D500Entrada, TTipoArquivo::PisCofins)->TextoLinha(), D500Saida);
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_D500>("|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|", TTipoArquivo::PisCofins); }),
+    EXPECT_EQ(Erro([] {
+                  Le<TEFD_Registro_D500>("|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|",
+                                         TTipoArquivo::PisCofins);
+              }),
               "Registro D500, campo 11 (DT_A_P): " + Erro([] { TextoParaData(""); }));
     auto fiscal = Le<TEFD_Registro_D500>(D500Entrada, TTipoArquivo::Fiscal);
     fiscal->SetCodCta("CONTA9");
@@ -141,7 +152,8 @@ TEST(BlocoD_Passagem, EveryFileCarriedOverInOrder) {
     // code the layout does not have (D110) is not carried.
     blocoadf::TArquivos arquivos;
     auto linhas = arquivos.Consolida({
-        {"|D001|0|", "|D010|11222333000181|", D100Entrada, D101Entrada, D105Entrada, "|D110|1|X|", D500Entrada, "|D990|7|"},
+        {"|D001|0|", "|D010|11222333000181|", D100Entrada, D101Entrada, D105Entrada, "|D110|1|X|", D500Entrada,
+         "|D990|7|"},
         {"|D001|0|", "|D010|11222333000262|", D100Entrada, D105Entrada, "|D990|4|"},
         {"|D001|0|", "|D010|11222333000343|", D500Entrada, "|D990|4|"},
     });
@@ -205,14 +217,26 @@ struct CasoPai {
 TEST(BlocoD_Passagem, ChildWithoutItsParentEarlierInTheSameFileStops) {
     const std::vector<CasoPai> casos = {
         {{D100Entrada}, {}, 0, "Registro D100 sem um registro D010 antes dele no mesmo arquivo."},
-        {{"|D010|11222333000181|", D100Entrada}, {D100Entrada}, 1, "Registro D100 sem um registro D010 antes dele no mesmo arquivo."},
-        {{"|D010|11222333000181|", D100Entrada}, {"|D010|11222333000262|", D101Entrada}, 2,
+        {{"|D010|11222333000181|", D100Entrada},
+         {D100Entrada},
+         1,
+         "Registro D100 sem um registro D010 antes dele no mesmo arquivo."},
+        {{"|D010|11222333000181|", D100Entrada},
+         {"|D010|11222333000262|", D101Entrada},
+         2,
          "Registro D101 sem um registro D100 antes dele no mesmo arquivo."},
-        {{"|D010|11222333000181|", D100Entrada}, {"|D010|11222333000262|", D105Entrada}, 2,
+        {{"|D010|11222333000181|", D100Entrada},
+         {"|D010|11222333000262|", D105Entrada},
+         2,
          "Registro D105 sem um registro D100 antes dele no mesmo arquivo."},
-        {{"|D010|11222333000181|", D105Entrada}, {}, 0, "Registro D105 sem um registro D100 antes dele no mesmo arquivo."},
+        {{"|D010|11222333000181|", D105Entrada},
+         {},
+         0,
+         "Registro D105 sem um registro D100 antes dele no mesmo arquivo."},
         {{D500Entrada}, {}, 0, "Registro D500 sem um registro D010 antes dele no mesmo arquivo."},
-        {{"|D010|11222333000181|", D500Entrada}, {D500Entrada}, 1,
+        {{"|D010|11222333000181|", D500Entrada},
+         {D500Entrada},
+         1,
          "Registro D500 sem um registro D010 antes dele no mesmo arquivo."},
     };
     const int primeira = blocoadf::TArquivos::LinhaDoPrimeiroBloco();
@@ -229,8 +253,9 @@ TEST(BlocoD_Passagem, CommunicationDocumentWithoutDateStopsNamingItsLine) {
     blocoadf::TArquivos arquivos;
     const int linha = blocoadf::TArquivos::LinhaDoPrimeiroBloco();
     EXPECT_EQ(Erro([&] {
-                  arquivos.Consolida({{"|D010|11222333000181|", D500Entrada},
-                                      {"|D010|11222333000262|", "|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|"}});
+                  arquivos.Consolida(
+                      {{"|D010|11222333000181|", D500Entrada},
+                       {"|D010|11222333000262|", "|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|"}});
               }),
               arquivos.Caminho(2) + ", linha " + std::to_string(linha + 1) +
                   ": Registro D500, campo 11 (DT_A_P): " + Erro([] { TextoParaData(""); }));

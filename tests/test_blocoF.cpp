@@ -10,11 +10,13 @@ using blocoadf::Le;
 
 namespace {
 
-const std::string F100Entrada = "|F100|0|PART01|ITEM01|15012024|1000|01|1000|1,65|16,50|01|1000|7,6|76,00|13|0|CONTA|CCUS|ALUGUEL|";
+const std::string F100Entrada =
+    "|F100|0|PART01|ITEM01|15012024|1000|01|1000|1,65|16,50|01|1000|7,6|76,00|13|0|CONTA|CCUS|ALUGUEL|";
 const std::string F100Saida =
     "|F100|0|PART01|ITEM01|15012024|1000,00|01|1000,0000|1,6500|16,50|01|1000,0000|7,6000|76,00|13|0|CONTA|CCUS|ALUGUEL|";
 const std::string F550Entrada = "|F550|1000|1|0|1000|0,65|6,50|1|0|1000|3|30,00|55|5102|CONTA|INFO|";
-const std::string F550Saida = "|F550|1000,00|01|0,00|1000,00|0,6500|6,50|01|0,00|1000,00|3,0000|30,00|55|5102|CONTA|INFO|";
+const std::string F550Saida =
+    "|F550|1000,00|01|0,00|1000,00|0,6500|6,50|01|0,00|1000,00|3,0000|30,00|55|5102|CONTA|INFO|";
 
 std::string F550ComCsts(const std::string& pis, const std::string& cofins) {
     return "|F550|1|" + pis + "|0|1|0,65|0,01|" + cofins + "|0|1|3|0,03|||||";
@@ -30,7 +32,8 @@ TEST(BlocoF_F100, BasesWithFourDecimalsAndAmountsWithTwo) {
 TEST(BlocoF_F100, OperationDateIsRequired) {
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||||01|||||||||||"); }),
               "Registro F100, campo 5 (DT_OPER): " + Erro([] { TextoParaData(""); }));
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01|"); }), "Registro F100, campo 8 (VL_BC_PIS): List index out of bounds (8)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01|"); }),
+              "Registro F100, campo 8 (VL_BC_PIS): List index out of bounds (8)");
 }
 
 TEST(BlocoF_F100, DescriptionWithoutThe255Cap) {
@@ -39,10 +42,12 @@ TEST(BlocoF_F100, DescriptionWithoutThe255Cap) {
     EXPECT_EQ(r->TextoLinha(), "|F100|0|||15012024|1,00|01|0,0000|0,0000|0,00||0,0000|0,0000|0,00|||||" + longa + "|");
     auto controle = Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01||||||||||||A\x01" "B|");
     EXPECT_EQ(Erro([&] { controle->TextoLinha(); }),
-              "Registro F100, campo 19 (DESC_DOC_OPER): O string \"A\x01" "B\" possui um caracter inválido na posição 2.");
+              "Registro F100, campo 19 (DESC_DOC_OPER): O string \"A\x01"
+              "B\" possui um caracter inválido na posição 2.");
     auto ccus = Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01|||||||||||" + std::string(256, 'c') + "||");
-    EXPECT_EQ(Erro([&] { ccus->TextoLinha(); }),
-              "Registro F100, campo 18 (COD_CCUS): O string \"" + std::string(256, 'c') + "\" ultrapassou o limite de 255 caracteres.");
+    EXPECT_EQ(Erro([&] { ccus->TextoLinha(); }), "Registro F100, campo 18 (COD_CCUS): O string \"" +
+                                                     std::string(256, 'c') +
+                                                     "\" ultrapassou o limite de 255 caracteres.");
 }
 
 struct CasoCst {
@@ -66,11 +71,14 @@ TEST(BlocoF_F550, SituationCodesWrittenWithTwoDigits) {
         if (c.escrito.rfind("Registro", 0) == 0) {
             EXPECT_EQ(erro, c.escrito) << c.pis << " " << c.cofins;
         } else {
-            EXPECT_EQ(linha.substr(std::string("|F550|1,00").size(), c.escrito.size()), c.escrito) << c.pis << " " << c.cofins;
+            EXPECT_EQ(linha.substr(std::string("|F550|1,00").size(), c.escrito.size()), c.escrito)
+                << c.pis << " " << c.cofins;
         }
     }
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("", "1")); }), "Registro F550, campo 3 (Cst_Pis): '' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("1", "X")); }), "Registro F550, campo 8 (Cst_Cofins): 'X' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("", "1")); }),
+              "Registro F550, campo 3 (Cst_Pis): '' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("1", "X")); }),
+              "Registro F550, campo 8 (Cst_Cofins): 'X' is not a valid integer value");
 }
 
 TEST(BlocoF_F550, ReadAndWrittenAndComplementWithoutThe255Cap) {
@@ -81,8 +89,9 @@ TEST(BlocoF_F550, ReadAndWrittenAndComplementWithoutThe255Cap) {
     EXPECT_EQ(r->CampoEspecial("INFO_COMPL"), TVariante(longa));
     EXPECT_EQ(r->CampoEspecial("cst_pis"), TVariante(std::int64_t{1}));
     auto cfop = Le<TEFD_Registro_F550>("|F550|1|1|0|1|0|0|1|0|1|0|0||510|||");
-    EXPECT_EQ(Erro([&] { cfop->TextoLinha(); }),
-              "Registro F550, campo 14 (CFOP): O string \"510\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
+    EXPECT_EQ(
+        Erro([&] { cfop->TextoLinha(); }),
+        "Registro F550, campo 14 (CFOP): O string \"510\" é inválido. Seu tamanho precisa ser de exatamente 4 caracteres.");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -131,7 +140,9 @@ TEST(BlocoF_Passagem, OperationWithoutItsEstablishmentEarlierInTheSameFileStops)
     {
         // The branch's revenue would otherwise be booked under the head office's establishment.
         blocoadf::TArquivos arquivos;
-        EXPECT_EQ(Erro([&] { arquivos.Consolida({{"|F010|11222333000181|", F100Entrada}, {"|F001|0|", F550Entrada}}); }),
+        EXPECT_EQ(Erro([&] {
+                      arquivos.Consolida({{"|F010|11222333000181|", F100Entrada}, {"|F001|0|", F550Entrada}});
+                  }),
                   arquivos.Caminho(2) + ", linha " + std::to_string(primeira + 1) +
                       ": Registro F550 sem um registro F010 antes dele no mesmo arquivo.");
     }

@@ -69,8 +69,9 @@ std::string M100(const std::string& cod, const std::string& ind, const std::stri
 std::string M100Saida(const std::string& cod, const std::string& ind, const std::string& vlCred,
                       const std::string& aliq = "1,6500", const std::string& indDesc = "0", int n = 1) {
     auto v = [n](int x) { return std::to_string(x * n); };
-    return "|M100|" + cod + "|" + ind + "|" + v(1000) + ",00|" + aliq + "|" + v(2) + ",000|0,8000|" + vlCred + "|" + v(1) +
-           ",00|" + v(2) + ",00|" + v(3) + ",00|" + v(4) + ",00|" + indDesc + "|" + v(5) + ",00|" + v(6) + ",00|";
+    return "|M100|" + cod + "|" + ind + "|" + v(1000) + ",00|" + aliq + "|" + v(2) + ",000|0,8000|" + vlCred + "|" +
+           v(1) + ",00|" + v(2) + ",00|" + v(3) + ",00|" + v(4) + ",00|" + indDesc + "|" + v(5) + ",00|" + v(6) +
+           ",00|";
 }
 std::string M105(const std::string& nat, const std::string& cst, const std::string& vl, const std::string& quant,
                  const std::string& desc) {
@@ -85,8 +86,10 @@ std::string M200(const std::string& v, const std::string& codigo = "M200") {
     for (int i = 0; i < 12; ++i) l += v + "|";
     return l;
 }
-std::string M210(const std::string& cod, const std::string& aliq, const std::string& v, const std::string& codigo = "M210") {
-    return "|" + codigo + "|" + cod + "|" + v + "|" + v + "|1|2|" + v + "|" + aliq + "|3|0,8|" + v + "|0|0|0|0|" + v + "|";
+std::string M210(const std::string& cod, const std::string& aliq, const std::string& v,
+                 const std::string& codigo = "M210") {
+    return "|" + codigo + "|" + cod + "|" + v + "|" + v + "|1|2|" + v + "|" + aliq + "|3|0,8|" + v + "|0|0|0|0|" + v +
+           "|";
 }
 std::string M210Saida(const std::string& cod, const std::string& aliq, const std::string& v, int n = 1,
                       const std::string& codigo = "M210") {
@@ -112,7 +115,8 @@ TEST(BlocoMUnificacao, CreditKeyIsTheTextCodeTheIntegerOriginAndBothRatesAsNumbe
          {M100Saida("101", "0", "100,00"), M100Saida("101", "0", "50,00", "0,6500")}},
         {"another rate per quantity: another credit",
          {{M100("101", "0", "100")}, {"|M100|101|0|1000|1,65|2|0,9|50|1|2|3|4|0|5|6|"}},
-         {M100Saida("101", "0", "100,00"), "|M100|101|0|1000,00|1,6500|2,000|0,9000|50,00|1,00|2,00|3,00|4,00|0|5,00|6,00|"}},
+         {M100Saida("101", "0", "100,00"),
+          "|M100|101|0|1000,00|1,6500|2,000|0,9000|50,00|1,00|2,00|3,00|4,00|0|5,00|6,00|"}},
         {"an empty rate per quantity is 0, and stays empty as the first line had it",
          {{"|M100|101|0|1000|1,65|||50|1|2|3|4|0|5|6|"}, {"|M100|101|0|1000|1,65||0|50|1|2|3|4|0|5|6|"}},
          {"|M100|101|0|2000,00|1,6500|0,000||100,00|2,00|4,00|6,00|8,00|0|10,00|12,00|"}},
@@ -139,7 +143,8 @@ TEST(BlocoMUnificacao, DiscountIndicatorBecomesOneWhenAnyLineSaysExactlyOne) {
     const std::vector<Caso> casos = {{"0", "1", "1"}, {"1", "0", "1"}, {"0", "0", "0"}, {"", "1", "1"}, {"0", "", "0"}};
     for (const auto& c : casos) {
         auto m = Registros({{M100("101", "0", "1", "1,65", c.matriz)}, {M100("101", "0", "1", "1,65", c.filial)}});
-        EXPECT_EQ(m, TLinhas{M100Saida("101", "0", "2,00", "1,6500", c.esperado, 2)}) << c.matriz << " then " << c.filial;
+        EXPECT_EQ(m, TLinhas{M100Saida("101", "0", "2,00", "1,6500", c.esperado, 2)})
+            << c.matriz << " then " << c.filial;
     }
     // The COFINS credit follows the same rule.
     auto m = Registros({{"|M500|101|0|1|7,6|0|0|1|0|0|0|1|0|0|0|"}, {"|M500|101|0|1|7,6|0|0|1|0|0|0|1|1|0|0|"}});
@@ -185,7 +190,8 @@ TEST(BlocoMUnificacao, ADetailWhoseParentIsOnlyInAnEarlierFileStops) {
     };
     const std::vector<Caso> casos = {
         {M100("101", "0", "1"), M105("01", "50", "1", "1", "D"), "M105", "M100"},
-        {"|M500|101|0|0|7,6|0|0|1|0|0|0|1|0|0|0|", M105("01", "50", "1", "1", "D").replace(1, 4, "M505"), "M505", "M500"},
+        {"|M500|101|0|0|7,6|0|0|1|0|0|0|1|0|0|0|", M105("01", "50", "1", "1", "D").replace(1, 4, "M505"), "M505",
+         "M500"},
         {"|M400|06|1|||", "|M410|101|1|||", "M410", "M400"},
         {"|M800|06|1|||", "|M810|101|1|||", "M810", "M800"},
     };
@@ -204,10 +210,12 @@ TEST(BlocoMUnificacao, CofinsDetailsGoUnderTheCurrentM500AndAreAlwaysSearched) {
     const auto m = Registros({
         // Unlike M105, the details of an M500 that the line created are searched as well (B1 and B2).
         {"|M505|01|50|9|9|0|9|0|0|DROPPED|", m500a, M105("01", "50", "1", "1", "A1").replace(1, 4, "M505"), m500b,
-         M105("01", "50", "2", "1", "B1").replace(1, 4, "M505"), M105("01", "50", "3", "7", "B2").replace(1, 4, "M505")},
+         M105("01", "50", "2", "1", "B1").replace(1, 4, "M505"),
+         M105("01", "50", "3", "7", "B2").replace(1, 4, "M505")},
         // The branch's M500 sums into the head office's first one; its M505 records merge into or join it,
         // and a repeated key within the file merges too.
-        {m500a, M105("01", "50", "10", "2", "A2").replace(1, 4, "M505"), M105("02", "50", "4", "3", "A3").replace(1, 4, "M505"),
+        {m500a, M105("01", "50", "10", "2", "A2").replace(1, 4, "M505"),
+         M105("02", "50", "4", "3", "A3").replace(1, 4, "M505"),
          M105("02", "50", "1", "5", "A4").replace(1, 4, "M505")},
     });
     EXPECT_EQ(m, (TLinhas{
@@ -245,7 +253,9 @@ TEST(BlocoMUnificacao, RatesCompareAsReadUnderTheRegionalSettings) {
     c.SeparadorMilhar = ',';
     TConfiguracaoRegionalTemporaria t(c);
     const auto m = Registros({{M200("0"), M210("01", "1.65", "1,000")}, {M200("0"), M210("01", "1.6500", "0.5")}});
-    EXPECT_EQ(m, (TLinhas{M200("0.00"), "|M210|01|1000.50|1000.50|2.00|4.00|1000.50|1.6500|6.000||1000.50|0.00|0.00|0.00|0.00|1000.50|"}));
+    EXPECT_EQ(
+        m, (TLinhas{M200("0.00"),
+                    "|M210|01|1000.50|1000.50|2.00|4.00|1000.50|1.6500|6.000||1000.50|0.00|0.00|0.00|0.00|1000.50|"}));
 }
 
 TEST(BlocoMUnificacao, DebitKeyIsNumberAndRevenueCodeAsText) {
@@ -393,7 +403,8 @@ TEST(BlocoMUnificacao, UntaxedRevenueAndItsDetailsAreKeptApartByAccount) {
                           "|M400|06|13,00|3.02|B|", "|M410|101|9,00|C1||"}));
     const auto c = Registros({{"|M800|06|100|3.01||", "|M810|101|60|C1||"},
                               {"|M800|06|1|3.09||", "|M810|101|1|C1||"}});
-    EXPECT_EQ(c, (TLinhas{"|M800|06|100,00|3.01||", "|M810|101|60,00|C1||", "|M800|06|1,00|3.09||", "|M810|101|1,00|C1||"}));
+    EXPECT_EQ(
+        c, (TLinhas{"|M800|06|100,00|3.01||", "|M810|101|60,00|C1||", "|M800|06|1,00|3.09||", "|M810|101|1,00|C1||"}));
 }
 
 // ---- The block as a whole --------------------------------------------------------------------------------
@@ -452,9 +463,11 @@ TEST(BlocoMUnificacao, NoBlockMLinesGiveAnEmptyBlock) {
 TEST(BlocoMUnificacao, LayoutBelowFiveReadsAndWritesThirteenFields) {
     const std::string m210 = "|M210|01|100|90|1,65|3|0,8|1,49|0|0|0|0|1,49|";
     const std::string m610 = "|M610|01|100|90|7,6|3|0,8|6,84|0|0|0|0|6,84|";
-    const auto m = Registros({{M200("0"), m210, M200("0", "M600"), m610}, {M200("0"), m210, M200("0", "M600"), m610}}, "004");
-    EXPECT_EQ(m, (TLinhas{M200("0,00"), "|M210|01|200,00|180,00|1,6500|6,000||2,98|0,00|0,00|0,00|0,00|2,98|",
-                          M200("0,00", "M600"), "|M610|01|200,00|180,00|7,6000|6,000||13,68|0,00|0,00|0,00|0,00|13,68|"}));
+    const auto m =
+        Registros({{M200("0"), m210, M200("0", "M600"), m610}, {M200("0"), m210, M200("0", "M600"), m610}}, "004");
+    EXPECT_EQ(m,
+              (TLinhas{M200("0,00"), "|M210|01|200,00|180,00|1,6500|6,000||2,98|0,00|0,00|0,00|0,00|2,98|",
+                       M200("0,00", "M600"), "|M610|01|200,00|180,00|7,6000|6,000||13,68|0,00|0,00|0,00|0,00|13,68|"}));
 }
 
 // The official example of two establishments (layout 002, M210/M610 of 13 fields) consolidated with
@@ -473,7 +486,9 @@ TEST(BlocoMUnificacao, OfficialExampleConsolidatedWithItself) {
     ASSERT_EQ(dobrado.size(), sozinho.size());
     // M001; 3 M100 with 21 M105; M200 with 3 M210; 2 M400 with 2 M410; the COFINS twins; M990.
     ASSERT_EQ(sozinho.size(), 66u);
-    auto tem = [&dobrado](const std::string& l) { return std::find(dobrado.begin(), dobrado.end(), l) != dobrado.end(); };
+    auto tem = [&dobrado](const std::string& l) {
+        return std::find(dobrado.begin(), dobrado.end(), l) != dobrado.end();
+    };
     EXPECT_TRUE(tem("|M100|201|0|9336000,00|1,6500|0,000||154044,00|0,00|0,00|0,00|154044,00|1|88451,20|65592,80|"));
     EXPECT_TRUE(tem("|M105|02|56|22200000,00|1998000,00|20202000,00|6660000,00||0,000||"));
     EXPECT_TRUE(tem("|M200|376000,00|376000,00|0,00|0,00|0,00|0,00|0,00|23400,00|0,00|0,00|23400,00|23400,00|"));
@@ -502,7 +517,8 @@ TEST(BlocoMUnificacao, ChildrenOfTheTotalsWithoutTotalsStopTheConsolidation) {
     }
     // A debit read before the totals of its own file, when no earlier file had totals.
     TArquivosM antes({{"|M205|08|810902|1|", M200("1")}});
-    EXPECT_EQ(antes.Erro(), antes.Caminhos[0] + ", linha 6: Registro M205 sem um registro M200 antes dele nos arquivos lidos.");
+    EXPECT_EQ(antes.Erro(),
+              antes.Caminhos[0] + ", linha 6: Registro M205 sem um registro M200 antes dele nos arquivos lidos.");
     // Totals read in an earlier file are the parent of a branch whose own file has none.
     EXPECT_EQ(Registros({{M200("1")}, {"|M205|08|810902|1|", M210("01", "1,65", "1")}}),
               (TLinhas{M200("1,00"), "|M205|08|810902|1,00|", M210Saida("01", "1,6500", "1,00")}));
@@ -525,7 +541,9 @@ TEST(BlocoMUnificacao, ReadingErrorsNameTheFileAndLine) {
     }
     // A malformed line is refused even when its key would merge it.
     TArquivosM soma({{M200("0"), M210("01", "1,65", "1")}, {M200("0"), "|M210|01|y|1|1|2|1|1,65|3|0,8|1|0|0|0|0|1|"}});
-    EXPECT_EQ(soma.Erro(), soma.Caminhos[1] + ", linha 7: Registro M210, campo 3 (VL_REC_BRT): 'y' is not a valid floating point value");
+    EXPECT_EQ(
+        soma.Erro(),
+        soma.Caminhos[1] + ", linha 7: Registro M210, campo 3 (VL_REC_BRT): 'y' is not a valid floating point value");
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ TEST(Comando, AccentedTextsAreKeptByteForByte) {
     ASSERT_EQ(r.Saida, 0) << r.Stderr;
     auto linhas = apoio::LeLinhasCrLf(p / "saida.txt");
     EXPECT_EQ(linhas[0], cab[0]);
-    EXPECT_NE(std::find(linhas.begin(), linhas.end(), "|0140|E2|FILIAL A\xC7\xDA\x43\x41R|11222333000262|RJ||3304557|||"),
-              linhas.end());
+    EXPECT_NE(
+        std::find(linhas.begin(), linhas.end(), "|0140|E2|FILIAL A\xC7\xDA\x43\x41R|11222333000262|RJ||3304557|||"),
+        linhas.end());
 }
 
 TEST(Comando, ExamplesConsolidateIntoAFileWhoseCountsAgree) {
@@ -98,7 +99,8 @@ TEST(Comando, OutputFolderMissingOrNotWritable) {
     auto m = p.Grava("m.txt", apoio::CabecalhoMatriz());
     auto r = ExecutaCli({m, "-o", p / "nao-existe/saida.txt"});
     EXPECT_EQ(r.Saida, 1);
-    EXPECT_EQ(r.Stderr, "Não foi possível gravar o arquivo \"" + (p / "nao-existe/saida.txt") + "\": a pasta não existe.\n");
+    EXPECT_EQ(r.Stderr,
+              "Não foi possível gravar o arquivo \"" + (p / "nao-existe/saida.txt") + "\": a pasta não existe.\n");
     // A device is refused, not replaced.
     r = ExecutaCli({m, "-o", "/dev/full"});
     EXPECT_EQ(r.Saida, 1);

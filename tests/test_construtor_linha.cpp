@@ -72,14 +72,18 @@ TEST(ConstrutorLinha, TextsWrittenByEachOperation) {
 }
 
 TEST(ConstrutorLinha, MessagesOfEachFailure) {
-    EXPECT_EQ(Erro([](auto& b) { b.AddString("  ABC", 3); }), "O string \"  ABC\" ultrapassou o limite de 3 caracteres.");
-    EXPECT_EQ(Erro([](auto& b) { b.AddString("A\tB", 10); }), "O string \"A\tB\" possui um caracter inválido na posição 2.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddString("  ABC", 3); }),
+              "O string \"  ABC\" ultrapassou o limite de 3 caracteres.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddString("A\tB", 10); }),
+              "O string \"A\tB\" possui um caracter inválido na posição 2.");
     EXPECT_EQ(Erro([](auto& b) { b.AddString(std::string(256, 'x'), 0); }),
               "O string \"" + std::string(256, 'x') + "\" ultrapassou o limite de 255 caracteres.");
     EXPECT_EQ(Erro([](auto& b) { b.AddStringFixo("123", 14); }),
               "O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 14 caracteres.");
-    EXPECT_EQ(Erro([](auto& b) { b.AddInteiroFixo(1234, 3); }), "O string \"1234\" ultrapassou o limite de 3 caracteres.");
-    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(-12.5, 4, 2); }), "O string \"-12,50\" ultrapassou o limite de 4 caracteres.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddInteiroFixo(1234, 3); }),
+              "O string \"1234\" ultrapassou o limite de 3 caracteres.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(-12.5, 4, 2); }),
+              "O string \"-12,50\" ultrapassou o limite de 4 caracteres.");
     EXPECT_EQ(Erro([](auto& b) { b.AddAno(-0 + 99999); }), "99999 não é um ano válido.");
     EXPECT_EQ(Erro([](auto& b) { b.AddHora("25:00"); }), "\"25:00:00\" não é um horário válido.");
     // The colons go: "8:30" reads as 83:00:00.

@@ -129,7 +129,8 @@ std::string Referencia(double valor, int decimais) {
     const int manter = expoente + 1 + decimais;
     std::string n;
     if (manter > 0) {
-        for (int i = 0; i < manter; ++i) n += i < static_cast<int>(digitos.size()) ? digitos[static_cast<std::size_t>(i)] : '0';
+        for (int i = 0; i < manter; ++i)
+            n += i < static_cast<int>(digitos.size()) ? digitos[static_cast<std::size_t>(i)] : '0';
         if (manter < static_cast<int>(digitos.size()) && digitos[static_cast<std::size_t>(manter)] >= '5') {
             int i = static_cast<int>(n.size()) - 1;
             while (i >= 0 && n[static_cast<std::size_t>(i)] == '9') n[static_cast<std::size_t>(i--)] = '0';
@@ -156,7 +157,8 @@ TEST(Conversoes, FormattingAgreesWithTheRuleOnManyValues) {
         double valores[] = {static_cast<double>(centavos(gerador)) / 100.0, qualquer(gerador),
                             static_cast<double>(centavos(gerador)) / 1000.0 + 0.0005,
                             static_cast<double>(centavos(gerador) % 100000) / 10000.0};
-        for (double v : valores) ASSERT_EQ(FormataDecimal(v, decimais), Referencia(v, decimais)) << v << " " << decimais;
+        for (double v : valores)
+            ASSERT_EQ(FormataDecimal(v, decimais), Referencia(v, decimais)) << v << " " << decimais;
     }
 }
 

@@ -43,13 +43,18 @@ TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
     const TCasoRuim casos[] = {
         {"empty line", "linha-vazia.txt", false, "linha 5: List index out of bounds (1)"},
         {"line without a bar", "linha-sem-barra.txt", false, "linha 4: List index out of bounds (1)"},
-        {"line of one field", "linha-de-um-campo.txt", false, "linha 4: Registro 0150, campo 2 (COD_PART): List index out of bounds (2)"},
-        {"non-numeric integer", "inteiro-nao-numerico.txt", false, "linha 6: Registro C100, campo 6 (COD_SIT): '0A' is not a valid integer value"},
-        {"malformed date", "data-malformada.txt", false, "linha 6: Registro C100, campo 10 (DT_DOC): '1O/01/2024' is not a valid date"},
-        {"impossible date", "data-impossivel.txt", false, "linha 6: Registro C100, campo 10 (DT_DOC): '31/02/2024' is not a valid date"},
+        {"line of one field", "linha-de-um-campo.txt", false,
+         "linha 4: Registro 0150, campo 2 (COD_PART): List index out of bounds (2)"},
+        {"non-numeric integer", "inteiro-nao-numerico.txt", false,
+         "linha 6: Registro C100, campo 6 (COD_SIT): '0A' is not a valid integer value"},
+        {"malformed date", "data-malformada.txt", false,
+         "linha 6: Registro C100, campo 10 (DT_DOC): '1O/01/2024' is not a valid date"},
+        {"impossible date", "data-impossivel.txt", false,
+         "linha 6: Registro C100, campo 10 (DT_DOC): '31/02/2024' is not a valid date"},
         {"malformed decimal", "decimal-malformado.txt", false,
          "linha 6: Registro C100, campo 12 (VL_DOC): '1230,0,0' is not a valid floating point value"},
-        {"line shorter than its record", "linha-curta.txt", false, "linha 6: Registro C100, campo 9 (CHV_NFE): List index out of bounds (9)"},
+        {"line shorter than its record", "linha-curta.txt", false,
+         "linha 6: Registro C100, campo 9 (CHV_NFE): List index out of bounds (9)"},
         {"over-long field at writing", "campo-longo.txt", false,
          "linha 4: Registro 0150, campo 3 (NOME): O string \"FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR "
          "FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR\" ultrapassou o limite "
@@ -85,17 +90,24 @@ TEST(EntradasRuins, FilesThatCannotBeReadAreNamedWithTheReason) {
         std::vector<std::string> Entradas;
         std::string Mensagem;
     } casos[] = {
-        {"missing branch", {matriz, inexistente},
+        {"missing branch",
+         {matriz, inexistente},
          "Não foi possível ler o arquivo \"" + inexistente + "\": arquivo não encontrado."},
-        {"missing head office", {inexistente, matriz},
+        {"missing head office",
+         {inexistente, matriz},
          "Não foi possível ler o arquivo \"" + inexistente + "\": arquivo não encontrado."},
-        {"directory given as a file", {matriz, pasta},
+        {"directory given as a file",
+         {matriz, pasta},
          "Não foi possível ler o arquivo \"" + pasta + "\": o caminho é uma pasta, não um arquivo."},
-        {"zero-byte branch", {matriz, vazio}, "Não foi possível ler o arquivo \"" + vazio + "\": o arquivo está vazio."},
-        {"zero-byte head office", {vazio, matriz},
+        {"zero-byte branch",
+         {matriz, vazio},
+         "Não foi possível ler o arquivo \"" + vazio + "\": o arquivo está vazio."},
+        {"zero-byte head office",
+         {vazio, matriz},
          "Não foi possível ler o arquivo \"" + vazio + "\": o arquivo está vazio."},
         // Opens, but every read fails: the memory of a process read from its start.
-        {"unreadable file", {matriz, "/proc/self/mem"},
+        {"unreadable file",
+         {matriz, "/proc/self/mem"},
          "Não foi possível ler o arquivo \"/proc/self/mem\": erro de leitura do disco."},
     };
     for (const auto& c : casos) ConfereRecusa(c.Entradas, c.Mensagem, c.Descricao);
@@ -138,8 +150,8 @@ TEST(EntradasQueFuncionam, LfOnlyByteOrderMarkAndSignatureGiveTheSameFileAsPlain
     ASSERT_EQ(f.Saida, 0) << f.Stderr;
     const auto linhas = apoio::LeLinhasCrLf(p / "filiais.txt");
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
-    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0140|", 0) == 0; }),
-              4);
+    EXPECT_EQ(
+        std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0140|", 0) == 0; }), 4);
 }
 
 }  // namespace

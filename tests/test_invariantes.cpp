@@ -97,7 +97,8 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
         for (std::size_t i = 0; i < campos.size(); ++i) {
             if (!CampoDeValor(campos[i])) continue;
             const int n = static_cast<int>(i) + 2;
-            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * static_cast<double>(1 + naEntrada[codigo]))
+            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n),
+                        0.005 * static_cast<double>(1 + naEntrada[codigo]))
                 << codigo << " field " << n;
         }
     }
@@ -105,22 +106,27 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     // Totals of the assessment: one M200 and one M600 summing every file's, field by field.
     for (const std::string codigo : {"M200", "M600"}) {
         ASSERT_EQ(naSaida[codigo], 1) << codigo;
-        const auto linha = *std::find_if(saida.begin(), saida.end(), [&](auto& l) { return l.compare(1, 4, codigo) == 0; });
+        const auto linha =
+            *std::find_if(saida.begin(), saida.end(), [&](auto& l) { return l.compare(1, 4, codigo) == 0; });
         const auto campos = Campos(linha);
         for (int n = 2; n <= 13; ++n)
-            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, codigo, n), 2)) << codigo << " field " << n;
+            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, codigo, n), 2))
+                << codigo << " field " << n;
     }
     // Contributions by code: their amounts add up to the inputs' whatever the merging.
     for (const std::string codigo : {"M210", "M610"})
         for (int n : {3, 4, 11, 16})
-            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * static_cast<double>(1 + naEntrada[codigo]))
+            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n),
+                        0.005 * static_cast<double>(1 + naEntrada[codigo]))
                 << codigo << " field " << n;
     // Revenue composition folded into one.
     if (naEntrada["0900"] > 0) {
-        const auto linha = *std::find_if(saida.begin(), saida.end(), [](auto& l) { return l.compare(1, 4, "0900") == 0; });
+        const auto linha =
+            *std::find_if(saida.begin(), saida.end(), [](auto& l) { return l.compare(1, 4, "0900") == 0; });
         const auto campos = Campos(linha);
         for (int n = 2; n <= 13; ++n)
-            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, "0900", n), 2)) << "0900 field " << n;
+            EXPECT_EQ(campos[static_cast<std::size_t>(n)], FormataDecimal(Soma(entrada, "0900", n), 2))
+                << "0900 field " << n;
     }
     // Court actions: one per action, its two amounts the sums of every file's.
     std::map<std::string, std::vector<double>> somaAcoes;

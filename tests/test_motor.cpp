@@ -119,8 +119,8 @@ TEST(Motor, ReadingErrorsNameTheFileAndTheLine) {
     EXPECT_EQ(ErroDe(m5), m5 + ", linha 2: Registro 0100 sem um registro 0001 antes dele no mesmo arquivo.");
     EXPECT_EQ(ErroDe(p / "nao-existe.txt"), "Não foi possível ler o arquivo \"" + (p / "nao-existe.txt") +
                                                  "\": arquivo não encontrado.");
-    EXPECT_EQ(ErroDe(p.Caminho().string()),
-              "Não foi possível ler o arquivo \"" + p.Caminho().string() + "\": o caminho é uma pasta, não um arquivo.");
+    EXPECT_EQ(ErroDe(p.Caminho().string()), "Não foi possível ler o arquivo \"" + p.Caminho().string() +
+                                                "\": o caminho é uma pasta, não um arquivo.");
     auto zero = p.GravaBytes("zero.txt", "");
     EXPECT_EQ(ErroDe(zero), "Não foi possível ler o arquivo \"" + zero + "\": o arquivo está vazio.");
 }

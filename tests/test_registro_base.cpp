@@ -74,10 +74,14 @@ TEST(RegistroBase, ReadsAndRendersFromItsTable) {
 }
 
 TEST(RegistroBase, ReadingErrors) {
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "Registro 0140, campo 4 (QTD): 'x' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA||1|05032024|"); }), "Registro 0140, campo 4 (QTD): '' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "Registro 0140, campo 5 (VL): '1,2,3' is not a valid floating point value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "Registro 0140, campo 6 (DT): '31/02/2024' is not a valid date");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|x|1|05032024|"); }),
+              "Registro 0140, campo 4 (QTD): 'x' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA||1|05032024|"); }),
+              "Registro 0140, campo 4 (QTD): '' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }),
+              "Registro 0140, campo 5 (VL): '1,2,3' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1|31022024|"); }),
+              "Registro 0140, campo 6 (DT): '31/02/2024' is not a valid date");
     EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|"); }), "Registro 0140, campo 5 (VL): List index out of bounds (5)");
 }
 
@@ -178,8 +182,9 @@ TEST(ColecaoRegistros, InsertDeleteSortAndFlatten) {
     std::vector<TEFD_RegistroBase*> ordem{&A, &A1, &A2, &B};
     EXPECT_EQ(std::vector<TEFD_RegistroBase*>(plano.begin(), plano.end()), ordem);
     std::vector<TEFD_RegistroBase*> visitados;
-    filhosRaiz.VarreArvore([](void* d, TEFD_RegistroBase* r) { static_cast<std::vector<TEFD_RegistroBase*>*>(d)->push_back(r); },
-                           &visitados);
+    filhosRaiz.VarreArvore(
+        [](void* d, TEFD_RegistroBase* r) { static_cast<std::vector<TEFD_RegistroBase*>*>(d)->push_back(r); },
+        &visitados);
     EXPECT_EQ(visitados, ordem);
     TEFD_ColecaoRegistros copia;
     filhosRaiz.CopyTo(copia);
@@ -275,17 +280,20 @@ std::vector<std::string> ItensVariados() {
     for (int k = 0; k < 6000; ++k) {
         std::string t = sinais[sorteia(5)];
         const int inteiros = sorteia(19);
-        for (int i = 0; i < inteiros; ++i) t += static_cast<char>('0' + (i == 0 && sorteia(4) ? 1 + sorteia(9) : sorteia(10)));
+        for (int i = 0; i < inteiros; ++i)
+            t += static_cast<char>('0' + (i == 0 && sorteia(4) ? 1 + sorteia(9) : sorteia(10)));
         if (sorteia(5)) {
             t += sorteia(20) ? ',' : '.';
             const int casas = sorteia(8);
             for (int i = 0; i < casas; ++i) t += static_cast<char>('0' + sorteia(10));
         }
-        if (sorteia(30) == 0) t.insert(static_cast<std::size_t>(sorteia(static_cast<int>(t.size()) + 1)), sorteia(2) ? "." : " ");
+        if (sorteia(30) == 0)
+            t.insert(static_cast<std::size_t>(sorteia(static_cast<int>(t.size()) + 1)), sorteia(2) ? "." : " ");
         itens.push_back(t);
         // Dates: eight digits with a plausible or impossible day and month.
         char data[9];
-        std::snprintf(data, sizeof data, "%02d%02d%04d", sorteia(33), sorteia(14), sorteia(3) ? 1990 + sorteia(50) : sorteia(10000));
+        std::snprintf(data, sizeof data, "%02d%02d%04d", sorteia(33), sorteia(14),
+                      sorteia(3) ? 1990 + sorteia(50) : sorteia(10000));
         itens.push_back(data);
     }
     return itens;
@@ -332,7 +340,8 @@ TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
     TConfiguracaoRegional outra;
     outra.SeparadorDecimal = '.';
     outra.SeparadorMilhar = ',';
-    const TDescritorRegistro decimal{rgEFD0140, std::span<const TDefCampo>(&CamposDeUmValor[0], 1), &NenhumTipoRegistro};
+    const TDescritorRegistro decimal{rgEFD0140, std::span<const TDefCampo>(&CamposDeUmValor[0], 1),
+                                     &NenhumTipoRegistro};
     TRegistroTeste lido(decimal);
     lido.LeCampos(TItensLinha("|0140|1234,50|"));
     TConfiguracaoRegionalTemporaria temporaria(outra);

@@ -25,8 +25,8 @@ using TPorBloco = std::vector<std::pair<char, long>>;
 using apoio::Seguidas;
 
 // A branch of the head office's company (same CNPJ root, period and layout) with its own establishment.
-std::vector<std::string> Filial(const std::string& cnpj = "11222333000262", const std::string& periodo = "01012024|31012024",
-                                const std::string& versao = "006") {
+std::vector<std::string> Filial(const std::string& cnpj = "11222333000262",
+                                const std::string& periodo = "01012024|31012024", const std::string& versao = "006") {
     return {"|0000|" + versao + "|0|||" + periodo + "|FILIAL|" + cnpj + "|SP|3550308||00|0|",
             "|0001|0|",
             "|0140||FILIAL|" + cnpj + "|SP||3550308|||"};
@@ -116,11 +116,11 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_EQ(e.Relatorio.LinhasSaida(), static_cast<long>(e.Saida.size()));
 
     const std::string texto = e.Relatorio.Texto();
-    for (const char* trecho : {"Arquivo 1 (matriz): ", "Arquivo 2 (filial): ", "Empresa: EMPRESA MODELO LTDA",
-                               "Período: 01/01/2024 a 31/01/2024", "Linhas: 15", "Linhas levadas por bloco: 0 7, A 1, C 2",
-                               "    C186: 1", "Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: 4",
-                               "  0500: 1", "  0500 NOME_CTA: 1 (arquivo 2: 1)", "Arquivo gerado: 55 linhas",
-                               "  Bloco 9: 30"})
+    for (const char* trecho :
+         {"Arquivo 1 (matriz): ", "Arquivo 2 (filial): ", "Empresa: EMPRESA MODELO LTDA",
+          "Período: 01/01/2024 a 31/01/2024", "Linhas: 15", "Linhas levadas por bloco: 0 7, A 1, C 2", "    C186: 1",
+          "Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: 4", "  0500: 1",
+          "  0500 NOME_CTA: 1 (arquivo 2: 1)", "Arquivo gerado: 55 linhas", "  Bloco 9: 30"})
         EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
@@ -143,7 +143,8 @@ TEST(Relatorio, ValuesOfValidLinesAreCarriedAndOnlyItemsBeyondTheLayoutAreCounte
         "|D100|0|1|PART01|57|00|1|A|12345||05012024|05012024|0|CHAVEREF|100,00|0,00|1|100,00|0,00|0,00|0,00|||",
     };
     // Two items after COD_CTA: the municipality codes of another layout.
-    const std::string d100Longo = "|D100|0|1|PART01|57|00|1|A|12346||05012024|05012024|0||100,00|0,00|1|100,00|0,00|0,00|0,00|||3550308|3304557|";
+    const std::string d100Longo =
+        "|D100|0|1|PART01|57|00|1|A|12346||05012024|05012024|0||100,00|0,00|1|100,00|0,00|0,00|0,00|||3550308|3304557|";
     const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), documentos));
     const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {"|D001|0|", "|D010|11222333000262|", d100Longo}));
     TExecucao e;
@@ -193,7 +194,8 @@ TEST(Relatorio, AssessmentDetailsWithoutTheirRecordAreCountedAsDropped) {
     Executa(e, p, {matriz});
     EXPECT_EQ(e.Relatorio.Descartes(), (std::map<std::string, long>{{"M105", 1}, {"M410", 1}}));
     EXPECT_TRUE(e.Relatorio.Mesclas().empty());
-    EXPECT_NE(e.Relatorio.Texto().find("Linhas lidas e descartadas (sem o registro a que pertencem):\n  M105: 1\n  M410: 1\n"),
+    EXPECT_NE(e.Relatorio.Texto().find(
+                  "Linhas lidas e descartadas (sem o registro a que pertencem):\n  M105: 1\n  M410: 1\n"),
               std::string::npos)
         << e.Relatorio.Texto();
 }
@@ -215,8 +217,9 @@ TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
     const TCasoAviso& caso = GetParam();
     TPastaTemporaria p;
     // Whole files, with their block 9: the checks of each file against itself find nothing.
-    const auto matriz = p.Grava("matriz.txt", apoio::ComBloco9(Seguidas(apoio::CabecalhoMatriz(),
-                                                                         {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
+    const auto matriz =
+        p.Grava("matriz.txt", apoio::ComBloco9(Seguidas(apoio::CabecalhoMatriz(),
+                                                        {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
     const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz))
                                            : p.Grava("filial.txt", apoio::ComBloco9(caso.Filial));
     TExecucao e;

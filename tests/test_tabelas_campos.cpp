@@ -38,8 +38,10 @@ struct TClasseRegistro {
 void PrintTo(const TClasseRegistro& c, std::ostream* saida) { *saida << c.Classe; }
 
 // Each record class with a table of its own (or shared with its twin), built as the engine builds it.
-#define REGISTRO(Classe, ...) \
-    TClasseRegistro { #Classe, Classe::Campos, [] { return std::unique_ptr<TEFD_RegistroBase>(new Classe(__VA_ARGS__)); } }
+#define REGISTRO(Classe, ...)                                                                               \
+    TClasseRegistro {                                                                                       \
+#Classe, Classe::Campos, [] { return std::unique_ptr<TEFD_RegistroBase>(new Classe(__VA_ARGS__)); } \
+    }
 
 const std::vector<TClasseRegistro> Classes = {
     REGISTRO(TEFD_Registro_0000, TTipoArquivo::PisCofins),

@@ -57,37 +57,46 @@ struct TCasoDanificado {
 TEST(ArquivosDanificados, EachDamageRaisesItsWarningsWhichStopAStrictRun) {
     const TCasoDanificado casos[] = {
         {"the whole file", "filial.txt", {}},
-        {"cut short at a line's end", "sem-9999.txt",
+        {"cut short at a line's end",
+         "sem-9999.txt",
          {"%f: o arquivo termina sem o registro 9999: pode estar incompleto."}},
-        {"the last lines of a long file", "fragmento-final.txt",
+        {"the last lines of a long file",
+         "fragmento-final.txt",
          {"%f, linha 1: o arquivo não começa pelo registro 0000: pode ser só uma parte de um arquivo.",
           "%f: as contagens do arquivo não conferem com as suas linhas (6 diferenças): linha 1: 9900 de C990 informa "
           "1, o arquivo tem 0; linha 2: 9900 de 9001 informa 1, o arquivo tem 0; linha 3: 9900 de 9900 informa 14, o "
           "arquivo tem 4; linha 5: 9990 informa 17, o bloco 9 tem 6; linha 6: 9999 informa 114913 linhas, o arquivo "
           "tem 6; e mais 1; o arquivo pode ter sido alterado depois de gerado."}},
-        {"9999 count edited", "contagem-9999.txt",
+        {"9999 count edited",
+         "contagem-9999.txt",
          {"%f: as contagens do arquivo não conferem com as suas linhas (1 diferença): linha 27: 9999 informa 28 "
           "linhas, o arquivo tem 27; o arquivo pode ter sido alterado depois de gerado."}},
-        {"a line removed, its counts left", "linha-removida.txt",
+        {"a line removed, its counts left",
+         "linha-removida.txt",
          {"%f: as contagens do arquivo não conferem com as suas linhas (3 diferenças): linha 9: C990 informa 5, o "
           "bloco C tem 4; linha 19: 9900 de C170 informa 1, o arquivo tem 0; linha 26: 9999 informa 27 linhas, o "
           "arquivo tem 26; o arquivo pode ter sido alterado depois de gerado."}},
-        {"its last line twice", "dois-9999.txt",
+        {"its last line twice",
+         "dois-9999.txt",
          {"%f, linha 28: registro 9999 depois do registro 9999 da linha 27; o que segue o primeiro 9999 não é lido."}},
-        {"two files in one", "dois-arquivos.txt",
+        {"two files in one",
+         "dois-arquivos.txt",
          {"%f, linha 28: registro 0000 depois do registro 9999 da linha 27; o que segue o primeiro 9999 não é lido."}},
-        {"a line that lost its leading bar", "sem-barra-inicial.txt",
+        {"a line that lost its leading bar",
+         "sem-barra-inicial.txt",
          {"%f: as contagens do arquivo não conferem com as suas linhas (2 diferenças): linha 5: 0990 informa 5, o "
           "bloco 0 tem 4; linha 15: 9900 de 0150 informa 1, o arquivo tem 0; o arquivo pode ter sido alterado depois "
           "de gerado.",
           "%f: 1 linha que não é um registro do leiaute e não vai para o arquivo gerado: linha 4, \"0150|F1|"
           "DISTRIBUIDORA DE GRÃOS LTDA|0105...\"."}},
-        {"text in UTF-8", "utf8.txt",
+        {"text in UTF-8",
+         "utf8.txt",
          {"%f: o texto está em UTF-8, não em ISO-8859-1 (1 linha com caracteres UTF-8, a primeira a linha 4): o "
           "validador da Receita mostrará esses caracteres trocados, a menos que sejam convertidos para ISO-8859-1.",
           "Arquivos de codificações diferentes na mesma unificação: em UTF-8 \"%f\"; em ISO-8859-1 \"%m\". O arquivo "
           "gerado misturaria as duas."}},
-        {"UTF-8 and ISO-8859-1 in one file", "misto.txt",
+        {"UTF-8 and ISO-8859-1 in one file",
+         "misto.txt",
          {"%f: o texto mistura UTF-8 (1 linha, a primeira a linha 4) e ISO-8859-1 (1 linha, a primeira a linha 9).",
           "Arquivos de codificações diferentes na mesma unificação: em UTF-8 \"%f\"; em ISO-8859-1 \"%m\". O arquivo "
           "gerado misturaria as duas."}},

@@ -20,8 +20,9 @@ std::int64_t DiasDeCivil(std::int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 constexpr std::int64_t DiasEpocaSped = -25569;
-constexpr double Potencias10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // 30/12/1899 counted from 01/01/1970
+constexpr double Potencias10[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // 30/12/1899 counted from 01/01/1970
 
 [[noreturn]] void FalhaInteiro(std::string_view t) {
     throw EVaranex(Formata("'%s' is not a valid integer value", {TextoParaExibicao(t)}));
@@ -301,7 +302,8 @@ void AcrescentaDecimalExato(std::string& destino, double valor, int decimais, ch
     }
     std::size_t p = inteiro.find_first_not_of('0');
     inteiro = p == std::string::npos ? std::string("0") : inteiro.substr(p);
-    if (static_cast<int>(inteiro.size()) <= decimais) inteiro.insert(0, static_cast<std::size_t>(decimais) + 1 - inteiro.size(), '0');
+    if (static_cast<int>(inteiro.size()) <= decimais)
+        inteiro.insert(0, static_cast<std::size_t>(decimais) + 1 - inteiro.size(), '0');
     if (valor < 0 && inteiro.find_first_not_of('0') != std::string::npos) destino += '-';
     const std::size_t nInt = inteiro.size() - static_cast<std::size_t>(decimais);
     destino.append(inteiro, 0, nInt);

@@ -95,7 +95,9 @@ QStringList ArquivosArrastados(const QMimeData* VfDados) {
     return arquivos;
 }
 
-QString Milhares(long VfNumero) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(static_cast<qlonglong>(VfNumero)); }
+QString Milhares(long VfNumero) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(static_cast<qlonglong>(VfNumero));
+}
 
 QLabel* NovoRotulo(QWidget* VfPai, const char* VfNome, const QString& VfTexto, const QRect& VfPosicao) {
     auto* rotulo = new QLabel(VfTexto, VfPai);
@@ -407,7 +409,8 @@ void TFrmVaranexSPED::AdicionaFiliais(const QStringList& VfArquivos) {
             continue;
         }
         bool repetido = false;
-        for (int i = 0; i < CheckFiliais->count() && !repetido; ++i) repetido = CheckFiliais->item(i)->text() == arquivo;
+        for (int i = 0; i < CheckFiliais->count() && !repetido; ++i)
+            repetido = CheckFiliais->item(i)->text() == arquivo;
         if (repetido) {
             nasFiliais = true;
             continue;
@@ -495,7 +498,8 @@ void TFrmVaranexSPED::closeEvent(QCloseEvent* VfEvento) {
 }
 
 void TFrmVaranexSPED::DefineEmExecucao(bool VfEmExecucao) {
-    for (QWidget* w : std::initializer_list<QWidget*>{GroupBox1, GroupBox2, BtnLimpar, BtnRelatorio, ChkConverterUtf8, BitBtn1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{GroupBox1, GroupBox2, BtnLimpar, BtnRelatorio, ChkConverterUtf8, BitBtn1})
         w->setEnabled(!VfEmExecucao);
     if (!VfEmExecucao) BtnRelatorio->setEnabled(MTemRelatorio);
     if (VfEmExecucao) BarraProgresso->reset();
@@ -552,9 +556,10 @@ void TFrmVaranexSPED::UnificaArquivos() {
         if (resultado.Fim == TFimUnificacao::Concluida && !MFecharAoTerminar) {
             const TRelatorioUnificacao& relatorio = *resultado.Relatorio;
             const std::size_t avisos = relatorio.Avisos().size();
-            MDialogos.Informa(this, QStringLiteral("Unificação Concluida.\n\nArquivo gravado: %1\nLinhas: %2\nAvisos: %3")
-                                        .arg(saida, Milhares(relatorio.LinhasSaida()),
-                                             avisos == 0 ? QStringLiteral("nenhum") : Milhares(static_cast<long>(avisos))));
+            MDialogos.Informa(this,
+                              QStringLiteral("Unificação Concluida.\n\nArquivo gravado: %1\nLinhas: %2\nAvisos: %3")
+                                  .arg(saida, Milhares(relatorio.LinhasSaida()),
+                                       avisos == 0 ? QStringLiteral("nenhum") : Milhares(static_cast<long>(avisos))));
         }
     }
     if (MFecharAoTerminar) {

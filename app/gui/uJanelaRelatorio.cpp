@@ -52,11 +52,13 @@ void SecoesDoArquivo(std::vector<TSecaoRelatorio>& VfSecoes, const TArquivoRelat
     }
     QStringList estabelecimentos;
     for (const auto& cnpj : VfArquivo.Estabelecimentos) estabelecimentos << DaEntrada(cnpj);
-    s.Linhas << QStringLiteral("Estabelecimentos: ") +
-                    (estabelecimentos.isEmpty() ? QStringLiteral("nenhum") : estabelecimentos.join(QStringLiteral(", ")));
+    s.Linhas << QStringLiteral("Estabelecimentos: ") + (estabelecimentos.isEmpty()
+                                                            ? QStringLiteral("nenhum")
+                                                            : estabelecimentos.join(QStringLiteral(", ")));
     s.Linhas << QStringLiteral("Linhas: %1").arg(VfArquivo.Linhas);
     QStringList blocos;
-    for (const auto& [bloco, n] : VfArquivo.LevadasPorBloco()) blocos << QStringLiteral("%1 %2").arg(QChar::fromLatin1(bloco)).arg(n);
+    for (const auto& [bloco, n] : VfArquivo.LevadasPorBloco())
+        blocos << QStringLiteral("%1 %2").arg(QChar::fromLatin1(bloco)).arg(n);
     s.Linhas << QStringLiteral("Linhas levadas por bloco: ") +
                     (blocos.isEmpty() ? QStringLiteral("nenhuma") : blocos.join(QStringLiteral(", ")));
     long refeitas = 0;
@@ -113,14 +115,17 @@ std::vector<TSecaoRelatorio> SecoesDoRelatorio(const TRelatorioUnificacao& VfRel
     for (std::size_t i = 0; i < arquivos.size(); ++i)
         for (const auto& [codigo, n] : arquivos[i].NaoLevadasPorCodigo())
             if (!CodigoRefeitoNaSaida(codigo)) naoLevadas[codigo][static_cast<int>(i + 1)] += n;
-    TSecaoRelatorio registros{QStringLiteral("Linhas não levadas ao arquivo gerado, por registro"), {}, TDestaque::NaoLevado};
+    TSecaoRelatorio registros{
+        QStringLiteral("Linhas não levadas ao arquivo gerado, por registro"), {}, TDestaque::NaoLevado};
     for (const auto& [codigo, porArquivo] : naoLevadas)
-        registros.Linhas << (codigo.empty() ? QStringLiteral("(sem código)") : DaEntrada(codigo)) + QStringLiteral(": ") +
-                                PorArquivo(porArquivo);
+        registros.Linhas << (codigo.empty() ? QStringLiteral("(sem código)") : DaEntrada(codigo)) +
+                                QStringLiteral(": ") + PorArquivo(porArquivo);
     TSecaoRelatorio descartes{QStringLiteral("Linhas lidas e descartadas (sem o registro a que pertencem)"), {},
                               TDestaque::NaoLevado};
-    for (const auto& [codigo, n] : VfRelatorio.Descartes()) descartes.Linhas << QStringLiteral("%1: %2").arg(Utf8(codigo)).arg(n);
-    TSecaoRelatorio valores{QStringLiteral("Valores informados que o arquivo gerado não leva"), {}, TDestaque::NaoLevado};
+    for (const auto& [codigo, n] : VfRelatorio.Descartes())
+        descartes.Linhas << QStringLiteral("%1: %2").arg(Utf8(codigo)).arg(n);
+    TSecaoRelatorio valores{
+        QStringLiteral("Valores informados que o arquivo gerado não leva"), {}, TDestaque::NaoLevado};
     for (const auto& [campo, porArquivo] : VfRelatorio.ValoresOmitidos())
         valores.Linhas << Utf8(campo) + QStringLiteral(": ") + PorArquivo(porArquivo);
     if (registros.Linhas.isEmpty() && descartes.Linhas.isEmpty() && valores.Linhas.isEmpty()) {
@@ -135,14 +140,17 @@ std::vector<TSecaoRelatorio> SecoesDoRelatorio(const TRelatorioUnificacao& VfRel
     for (std::size_t i = 0; i < arquivos.size(); ++i) SecoesDoArquivo(secoes, arquivos[i], i);
 
     if (!VfRelatorio.Mesclas().empty()) {
-        TSecaoRelatorio mesclas{QStringLiteral("Registros unidos a outro já lido (repetidos descartados ou valores somados)"),
-                                {},
-                                TDestaque::Nenhum};
-        for (const auto& [codigo, n] : VfRelatorio.Mesclas()) mesclas.Linhas << QStringLiteral("%1: %2").arg(Utf8(codigo)).arg(n);
+        TSecaoRelatorio mesclas{
+            QStringLiteral("Registros unidos a outro já lido (repetidos descartados ou valores somados)"),
+            {},
+            TDestaque::Nenhum};
+        for (const auto& [codigo, n] : VfRelatorio.Mesclas())
+            mesclas.Linhas << QStringLiteral("%1: %2").arg(Utf8(codigo)).arg(n);
         secoes.push_back(std::move(mesclas));
     }
     if (!VfRelatorio.SaidaPorBloco().empty()) {
-        TSecaoRelatorio saida{QStringLiteral("Arquivo gerado: %1 linhas").arg(VfRelatorio.LinhasSaida()), {}, TDestaque::Nenhum};
+        TSecaoRelatorio saida{
+            QStringLiteral("Arquivo gerado: %1 linhas").arg(VfRelatorio.LinhasSaida()), {}, TDestaque::Nenhum};
         for (const auto& [bloco, n] : VfRelatorio.SaidaPorBloco())
             saida.Linhas << QStringLiteral("Bloco %1: %2").arg(QChar::fromLatin1(bloco)).arg(n);
         secoes.push_back(std::move(saida));

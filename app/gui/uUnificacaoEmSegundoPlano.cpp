@@ -9,9 +9,9 @@
 #include "util/configuracao_regional.h"
 #include "util/erros.h"
 
-TUnificacaoEmSegundoPlano::TUnificacaoEmSegundoPlano(QObject* VfContexto,
-                                                     std::function<void(const TProgresso&)> VfAoProgredir,
-                                                     std::function<bool(const std::vector<std::string>&)> VfConfirmaAvisos)
+TUnificacaoEmSegundoPlano::TUnificacaoEmSegundoPlano(
+    QObject* VfContexto, std::function<void(const TProgresso&)> VfAoProgredir,
+    std::function<bool(const std::vector<std::string>&)> VfConfirmaAvisos)
     : MContexto(VfContexto), MAoProgredir(std::move(VfAoProgredir)), MConfirmaAvisos(std::move(VfConfirmaAvisos)) {}
 
 TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMatriz,

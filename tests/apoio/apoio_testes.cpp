@@ -69,8 +69,8 @@ std::vector<std::string> LeLinhasCrLf(const std::string& caminho) {
     return linhas;
 }
 
-
-int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao) {
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao,
+              const std::string& erroPadrao) {
     pid_t pid = ::fork();
     if (pid == 0) {
         FILE* o = std::freopen(saidaPadrao.c_str(), "w", stdout);

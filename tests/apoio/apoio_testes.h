@@ -35,7 +35,8 @@ struct TResultadoComando {
 // path (and Stdout stays empty).
 TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao = "");
 // Starts the command with its standard output and error going to the paths given; returns its process id.
-int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao);
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao,
+              const std::string& erroPadrao);
 
 // Consolidates in memory and returns the output's lines.
 std::vector<std::string> Consolida(const std::string& matriz, const std::vector<std::string>& filiais = {});

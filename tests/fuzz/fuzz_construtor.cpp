@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
         b.SetMascaraIgnorados(mascara);
     }
     const auto ignorado = [&](int campo) {
-        return (campo < 64 && (mascara >> campo & 1u)) || std::find(ignorados.begin(), ignorados.end(), campo) != ignorados.end();
+        return (campo < 64 && (mascara >> campo & 1u)) ||
+               std::find(ignorados.begin(), ignorados.end(), campo) != ignorados.end();
     };
     std::vector<int> limites;  // the limit each field was added with (0 = none)
     int esperados = 0;
@@ -66,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
                 case 0: limite = tamanho == 0 ? 255 : std::max(tamanho, 0); b.AddString(l.Texto(), tamanho); break;
                 case 1: limite = std::max(tamanho, 0); b.AddStringFixo(l.Texto(), tamanho); break;
                 case 2: limite = std::max(tamanho, 0); b.AddInteiro(l.Inteiro(), tamanho); break;
-                case 3: limite = std::max(tamanho % 20, 0); b.AddInteiroFixo(l.Inteiro() % 1000000000000LL, tamanho % 20); break;
+                case 3:
+                    limite = std::max(tamanho % 20, 0);
+                    b.AddInteiroFixo(l.Inteiro() % 1000000000000LL, tamanho % 20);
+                    break;
                 case 4: limite = std::max(tamanho, 0); b.AddFloat(l.Decimal(), tamanho, l.Byte() % 8); break;
                 case 5: limite = 8; b.AddDate(TData{static_cast<std::int32_t>(l.Inteiro() % 3000000)}); break;
                 case 6: limite = 6; b.AddMesAno(l.Texto()); break;
@@ -85,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t n) 
                     }
                     break;
                 }
-                default: limite = 4; b.AddTipo(static_cast<TEFD_TipoRegistro>(l.Byte() % QuantidadeTiposRegistro)); break;
+                default:
+                    limite = 4;
+                    b.AddTipo(static_cast<TEFD_TipoRegistro>(l.Byte() % QuantidadeTiposRegistro));
+                    break;
             }
         } catch (const EVaranex& e) {
             if (std::strlen(e.what()) == 0) __builtin_trap();

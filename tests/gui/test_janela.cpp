@@ -53,7 +53,8 @@ struct TChamada {
 QString Descreve(const std::vector<TChamada>& chamadas) {
     QStringList partes;
     for (const auto& c : chamadas)
-        partes << QStringLiteral("%1(%2)%3").arg(c.Tipo, c.Texto, c.Ampulheta ? QStringLiteral("+ampulheta") : QString());
+        partes
+            << QStringLiteral("%1(%2)%3").arg(c.Tipo, c.Texto, c.Ampulheta ? QStringLiteral("+ampulheta") : QString());
     return partes.join(QStringLiteral("; "));
 }
 
@@ -221,7 +222,8 @@ struct TCena {
     QStringList Filiais() const {
         QStringList r;
         for (int i = 0; i < CheckFiliais()->count(); ++i)
-            r << CheckFiliais()->item(i)->text() + (CheckFiliais()->item(i)->checkState() == Qt::Checked ? "[x]" : "[ ]");
+            r << CheckFiliais()->item(i)->text() +
+                     (CheckFiliais()->item(i)->checkState() == Qt::Checked ? "[x]" : "[ ]");
         return r;
     }
     QStringList ArquivosDaPasta() const { return QDir(Pasta.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -321,7 +323,8 @@ void TTestesJanela::windowHasItsControlsTextsAndFixedSize() {
         QCOMPARE(l->text(), QString::fromUtf8(r.Texto));
         QVERIFY2(l->isVisible(), r.Nome);
     }
-    for (const char* negrito : {"Label4", "Label5", "Label6", "Label8"}) QVERIFY2(c.Controle<QLabel>(negrito)->font().bold(), negrito);
+    for (const char* negrito : {"Label4", "Label5", "Label6", "Label8"})
+        QVERIFY2(c.Controle<QLabel>(negrito)->font().bold(), negrito);
     QCOMPARE(c.Controle<QLabel>("Label8")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
     QVERIFY(c.Controle<QLabel>("Label9")->wordWrap());
     QVERIFY(!c.Controle<QLabel>("Label7")->text().isEmpty());
@@ -434,11 +437,13 @@ void TTestesJanela::invalidHeadOfficeKeepsThePreviousCompany_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");  // empty = the file does not exist
     QTest::addColumn<QString>("inicioDoErro");
-    QTest::newRow("eight items") << QStringLiteral("ruim.txt") << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
-                                << QStringLiteral("Arquivo Inválido.");
+    QTest::newRow("eight items") << QStringLiteral("ruim.txt")
+                                 << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
+                                 << QStringLiteral("Arquivo Inválido.");
     QTest::newRow("line without bars") << QStringLiteral("ruim.txt") << QByteArray("EMPRESA MODELO LTDA\r\n")
                                       << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("empty file") << QStringLiteral("ruim.txt") << QByteArray("\r\n") << QStringLiteral("Arquivo Inválido.");
+    QTest::newRow("empty file") << QStringLiteral("ruim.txt") << QByteArray("\r\n")
+                                << QStringLiteral("Arquivo Inválido.");
     QTest::newRow("missing file") << QStringLiteral("ruim.txt") << QByteArray()
                                          << QStringLiteral("Não foi possível ler o arquivo \"");
     QTest::newRow("missing file, accented name") << QStringLiteral("matriz-são-joão.txt") << QByteArray()
@@ -523,8 +528,9 @@ void TTestesJanela::branchRepeatedByExactText() {
     c.Escolhe("BtnFilial", QStringLiteral("/x/filial-a.txt "));
     QCOMPARE(c.Filiais(), (QStringList{QStringLiteral("/x/filial-a.txt[x]"), QStringLiteral("/x/filial-b.txt[ ]"),
                                        QStringLiteral("/x/FILIAL-A.txt[x]"), QStringLiteral("/x/filial-a.txt [x]")}));
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(QStringLiteral("/x/filial-a.txt")), Abrir(QStringLiteral("/x/filial-b.txt")),
-                     Info(MsgNasFiliais), Abrir(QStringLiteral("/x/filial-b.txt")), Info(MsgNasFiliais),
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(QStringLiteral("/x/filial-a.txt")),
+                     Abrir(QStringLiteral("/x/filial-b.txt")), Info(MsgNasFiliais),
+                     Abrir(QStringLiteral("/x/filial-b.txt")), Info(MsgNasFiliais),
                      Abrir(QStringLiteral("/x/filial-a.txt")), Abrir(QStringLiteral("/x/FILIAL-A.txt")));
 }
 
@@ -872,11 +878,13 @@ void TTestesJanela::reportInItsOwnWindowAfterTheConsolidation() {
     for (const QString& trecho :
          {QStringLiteral("Relatório da unificação"), QStringLiteral("Avisos\n  Nenhum aviso."),
           QStringLiteral("Arquivo 1 (matriz): ") + matriz, QStringLiteral("Arquivo 2 (filial): ") + filial,
-          QStringLiteral("Empresa: FILIAL"), QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 19"),
-          QStringLiteral("Arquivo gerado: ")})
+          QStringLiteral("Empresa: FILIAL"), QStringLiteral("Estabelecimentos: 11222333000262"),
+          QStringLiteral("Linhas: 19"), QStringLiteral("Arquivo gerado: ")})
         QVERIFY2(relatorio.contains(trecho), qPrintable(trecho + QStringLiteral("\n") + relatorio));
     // What is shown is what is copied and saved.
-    QVERIFY(c.Controle<QTextBrowser>("ConteudoRelatorio")->toPlainText().contains(QStringLiteral("Arquivo 1 (matriz): ") + matriz));
+    QVERIFY(c.Controle<QTextBrowser>("ConteudoRelatorio")
+                ->toPlainText()
+                .contains(QStringLiteral("Arquivo 1 (matriz): ") + matriz));
     // Resizable.
     QVERIFY(janela->minimumSize() != janela->maximumSize());
     janela->resize(900, 700);
@@ -900,9 +908,9 @@ void TTestesJanela::inputWarningsAskedBeforeWriting() {
     const QString saida = c.Caminho(QStringLiteral("saida.txt"));
     const QString aviso = QStringLiteral("A filial \"%1\" tem o CNPJ 99888777000162, de raiz diferente da matriz "
                                          "(11222333000181).").arg(outra);
-    const TChamada pergunta{QStringLiteral("pergunta"),
-                            QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"),
-                            false};
+    const TChamada pergunta{
+        QStringLiteral("pergunta"),
+        QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"), false};
     // No: nothing is written, nothing else is said.
     const QStringList antes = c.ArquivosDaPasta();
     c.Dialogos.Respostas.push_back(false);
@@ -934,9 +942,11 @@ void TTestesJanela::utf8TextConvertedByTheCheckBox() {
     QVERIFY(QRect(0, 0, 788, 438).contains(caixa->geometry()));
     const QString saida = c.Caminho(QStringLiteral("saida.txt"));
     // Unchecked: the warning is asked about, and a No writes nothing.
-    const QString aviso = QStringLiteral("%1: o texto está em UTF-8, não em ISO-8859-1 (2 linhas com caracteres UTF-8, "
-                                         "a primeira a linha 1): o validador da Receita mostrará esses caracteres "
-                                         "trocados, a menos que sejam convertidos para ISO-8859-1.").arg(filial);
+    const QString aviso = QStringLiteral(
+                              "%1: o texto está em UTF-8, não em ISO-8859-1 (2 linhas com caracteres UTF-8, "
+                              "a primeira a linha 1): o validador da Receita mostrará esses caracteres "
+                              "trocados, a menos que sejam convertidos para ISO-8859-1.")
+                              .arg(filial);
     c.Dialogos.Respostas.push_back(false);
     c.Escolhe("BitBtn1", saida);
     QVERIFY(!QFile::exists(saida));
@@ -944,11 +954,12 @@ void TTestesJanela::utf8TextConvertedByTheCheckBox() {
     QTest::mouseClick(caixa, Qt::LeftButton);
     QVERIFY(caixa->isChecked());
     c.Escolhe("BitBtn1", saida);
-    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial),
-                     TChamada{QStringLiteral("pergunta"),
-                              QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"),
-                              false},
-                     Abrir(saida), Concluida(saida));
+    CONFERE_CHAMADAS(
+        c, Abrir(QString()), Abrir(matriz), Abrir(filial),
+        TChamada{QStringLiteral("pergunta"),
+                 QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"),
+                 false},
+        Abrir(saida), Concluida(saida));
     const QByteArray gravado = LeBytes(saida);
     QVERIFY(gravado.contains("|FILIAL S\xC3O PAULO|"));
     QCOMPARE(gravado, SaidaDoComando({matriz, filial, QStringLiteral("--converter-utf8")},
@@ -985,8 +996,9 @@ void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     QVERIFY2(posAvisoLeiaute > 0 && posAviso > posAvisoLeiaute && posNaoLevada > posAviso && posArquivos > posNaoLevada,
              qPrintable(texto));
     const qsizetype posSecao = texto.indexOf(QStringLiteral("\nLinhas não levadas ao arquivo gerado, por registro\n"));
-    QVERIFY2(posSecao > posAviso && posSecao < posNaoLevada && texto.contains(QStringLiteral("\n  ") + naoLevada + '\n'),
-             qPrintable(texto));
+    QVERIFY2(
+        posSecao > posAviso && posSecao < posNaoLevada && texto.contains(QStringLiteral("\n  ") + naoLevada + '\n'),
+        qPrintable(texto));
     // Each highlighted, in colours of their own.
     QTextDocument* documento = c.Controle<QTextBrowser>("ConteudoRelatorio")->document();
     auto fundo = [&](const QString& trecho) {
@@ -1039,7 +1051,8 @@ void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     QCOMPARE(ch[ch.size() - 4], sugestao);
     QCOMPARE(ch[ch.size() - 3], sugestao);
     QCOMPARE(ch[ch.size() - 2],
-             (TChamada{QStringLiteral("erro"), QStringLiteral("Não foi possível gravar o relatório em \"%1\".").arg(semPasta), false}));
+             (TChamada{QStringLiteral("erro"),
+                       QStringLiteral("Não foi possível gravar o relatório em \"%1\".").arg(semPasta), false}));
     QCOMPARE(ch.back(), sugestao);
 
     // A picture of the report window, beside the window's own.
@@ -1190,8 +1203,8 @@ void TTestesJanela::cancelInTheMiddleOfTheConsolidation() {
         const QPointF global = QPointF(cancelar->mapToGlobal(cancelar->rect().center()));
         QCoreApplication::postEvent(cancelar, new QMouseEvent(QEvent::MouseButtonPress, centro, global, Qt::LeftButton,
                                                               Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(cancelar, new QMouseEvent(QEvent::MouseButtonRelease, centro, global, Qt::LeftButton,
-                                                              Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(cancelar, new QMouseEvent(QEvent::MouseButtonRelease, centro, global,
+                                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
     c.Escolhe("BitBtn1", saida);
     // Stopped before its end: nothing written, the target as it was, no temporary file left.
@@ -1250,7 +1263,8 @@ void TTestesJanela::branchDialogTakesSeveralFilesWithAFilter() {
     QWidget dono;
     dono.show();
     QTemporaryDir pasta;
-    for (const char* nome : {"a.txt", "b.TXT", "c.dat"}) GravaLinhas(pasta.filePath(QString::fromLatin1(nome)), {"|0000|"});
+    for (const char* nome : {"a.txt", "b.TXT", "c.dat"})
+        GravaLinhas(pasta.filePath(QString::fromLatin1(nome)), {"|0000|"});
     bool visto = false;
     QStringList filtros;
     QString filtroInicial;
@@ -1266,7 +1280,8 @@ void TTestesJanela::branchDialogTakesSeveralFilesWithAFilter() {
     });
     const QStringList escolhidos = dialogos.EscolheArquivos(&dono, pasta.filePath(QStringLiteral("a.txt")));
     QVERIFY(visto);
-    QCOMPARE(filtros, (QStringList{QStringLiteral("Arquivos SPED (*.txt *.TXT)"), QStringLiteral("Todos os arquivos (*)")}));
+    QCOMPARE(filtros,
+             (QStringList{QStringLiteral("Arquivos SPED (*.txt *.TXT)"), QStringLiteral("Todos os arquivos (*)")}));
     QCOMPARE(filtroInicial, filtros.front());
     QCOMPARE(modo, QFileDialog::ExistingFiles);
     QCOMPARE(pastaVista, QDir(pasta.path()).absolutePath());
