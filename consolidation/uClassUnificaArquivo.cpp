@@ -77,7 +77,8 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
                                                                  const std::vector<std::string>& VfFiliais) {
     InvalidaCorteDeLinhas();
     TArvore<TEFD_Registro_0000> raiz(new TEFD_Registro_0000(TTipoArquivo::PisCofins));
-    MReg0000 = raiz.get();
+    MAtual = {};
+    MAtual[rgEFD0000] = raiz.get();
     CarregaArquivos(VfMatriz, VfFiliais);
     std::vector<std::string> nomes;
     for (const auto& a : MArquivos) nomes.push_back(a.Caminho);
@@ -113,8 +114,8 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
 }
 
 TEFD_Registro_0001* TClassUnificaArquivo::LocalizaRegistro0001() {
-    if (MReg0000)
-        if (const auto* itens = MReg0000->ItensSeExistem())
+    if (MAtual[rgEFD0000])
+        if (const auto* itens = MAtual[rgEFD0000]->ItensSeExistem())
             for (auto* r : *itens)
                 if (r->Reg() == rgEFD0001) return static_cast<TEFD_Registro_0001*>(r);
     throw EVaranex("Registro 0001 não encontrado.");
@@ -143,8 +144,11 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
                     itens.Corta(arquivo.Linha(i), true);
                     cortada = true;
                 }
-                const TLeitor leitor = VfLeitores[k].Leitor;
-                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] { leitor(*this, itens); });
+                const TLeitorCodigo& leitor = VfLeitores[k];
+                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] {
+                    if (leitor.Leitor) leitor.Leitor(*this, itens);
+                    else LeFilho(itens, leitor);
+                });
             }
             if (cortada) MRelatorio->MarcaLevada(f, i, itens.Codigo());
         }
@@ -156,10 +160,26 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
 TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincipal, TAjudante)
     : MCancelamento(VfPrincipal.MCancelamento),
       MVersaoLeiaute(VfPrincipal.MVersaoLeiaute),
-      MReg0000(VfPrincipal.MReg0000),
       MArquivosLidos(&VfPrincipal.Arquivos()),
       MRelatorio(VfPrincipal.MRelatorio),
-      MMatriz(VfPrincipal.MMatriz) {}
+      MMatriz(VfPrincipal.MMatriz) {
+    MAtual[rgEFD0000] = VfPrincipal.MAtual[rgEFD0000];
+}
+
+void TClassUnificaArquivo::TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura) {
+    for (std::size_t t = 0; t < MAtual.size(); ++t)
+        if (VfAjudante.MAtual[t] && t != VfAbertura) MAtual[t] = VfAjudante.MAtual[t];
+}
+
+TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
+    TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
+    const std::string_view codigoPai = CodigoRegistro(VfLeitor.TipoPai);
+    if (codigoPai.substr(1) != "001") ExigePai(pai, VfLeitor.Codigo, codigoPai);
+    auto r = VfLeitor.Constroi(*this, VfItens);
+    r->LeCampos(VfItens);
+    ContaValoresOmitidos(*r, VfItens);
+    return MAtual[VfLeitor.Tipo] = Anexa(pai, std::move(r));
+}
 
 void TClassUnificaArquivo::PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
                                                 const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta) {
@@ -246,9 +266,9 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         // Without its 0000 the output would carry an empty identification of the company.
         if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
         if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
-        MReg0000->LeCampos(itens);
-        MReg0000->SetOrigem(arquivo + 1, 1);
-        MVersaoLeiaute = static_cast<int>(MReg0000->CodVer());
+        Raiz()->LeCampos(itens);
+        Raiz()->SetOrigem(arquivo + 1, 1);
+        MVersaoLeiaute = static_cast<int>(Raiz()->CodVer());
     });
     for (std::size_t i = 1; i < quantidade; ++i) {
         const std::string_view codigo = CodigoDaLinha(VfMatriz.Linha(i));
@@ -260,14 +280,14 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
             if (codigo == "0001") {
                 auto r = Novo<TEFD_Registro_0001>();
                 r->LeCampos(itens);
-                MReg0001 = Anexa(MReg0000, std::move(r));
+                MAtual[rgEFD0001] = Anexa(Raiz(), std::move(r));
             } else if (codigo == "0100" || codigo == "0110") {
-                if (!MReg0001) ExigePai(nullptr, codigo, "0001");
+                if (!MAtual[rgEFD0001]) ExigePai(nullptr, codigo, "0001");
                 std::unique_ptr<TEFD_RegistroBase> r;
                 if (codigo == "0100") r = Novo<TEFD_Registro_0100>();
                 else r = Novo<TEFD_Registro_0110>(MVersaoLeiaute);
                 r->LeCampos(itens);
-                Anexa(MReg0001, std::move(r));
+                Anexa(MAtual[rgEFD0001], std::move(r));
             }
         });
     }
@@ -280,12 +300,12 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
 
 void TClassUnificaArquivo::UnificaBlocoI() {
     if (!MatrizTemRegistro("I001")) return;
-    auto* r = Anexa(MReg0000, std::make_unique<TEFD_Registro_I001>());
+    auto* r = Anexa(Raiz(), std::make_unique<TEFD_Registro_I001>());
     r->DefineIndMovPorFilhos();
 }
 
 void TClassUnificaArquivo::UnificaBlocoP() {
     if (!MatrizTemRegistro("P001")) return;
-    auto* r = Anexa(MReg0000, std::make_unique<TEFD_Registro_P001>());
+    auto* r = Anexa(Raiz(), std::make_unique<TEFD_Registro_P001>());
     r->DefineIndMovPorFilhos();
 }

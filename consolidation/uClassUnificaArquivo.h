@@ -1,6 +1,7 @@
 #pragma once
 // The consolidation engine: reads the head office's file and the branch files, pass by pass, into one
 // record tree rooted in a 0000.
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,76 +14,6 @@
 #include "util/cancelamento.h"
 #include "efd/efd_base.h"
 #include "efd/efd_bloco_0.h"
-
-class TEFD_Registro_A001;
-class TEFD_Registro_A010;
-class TEFD_Registro_A100;
-class TEFD_Registro_A170;
-class TEFD_Registro_C001;
-class TEFD_Registro_C010;
-class TEFD_Registro_C100;
-class TEFD_Registro_C110;
-class TEFD_Registro_C111PisCofins;
-class TEFD_Registro_C120;
-class TEFD_Registro_C170;
-class TEFD_Registro_C175;
-class TEFD_Registro_C175PisCofins;
-class TEFD_Registro_C380;
-class TEFD_Registro_C381;
-class TEFD_Registro_C385;
-class TEFD_Registro_C400;
-class TEFD_Registro_C405;
-class TEFD_Registro_C481;
-class TEFD_Registro_C485;
-class TEFD_Registro_C490PisCofins;
-class TEFD_Registro_C491;
-class TEFD_Registro_C495;
-class TEFD_Registro_C500;
-class TEFD_Registro_C501;
-class TEFD_Registro_C505;
-class TEFD_Registro_D001;
-class TEFD_Registro_D010;
-class TEFD_Registro_D100;
-class TEFD_Registro_D101;
-class TEFD_Registro_D105;
-class TEFD_Registro_D500;
-class TEFD_Registro_F001;
-class TEFD_Registro_F100;
-class TEFD_Registro_F010;
-class TEFD_Registro_F550;
-class TEFD_Registro_M001;
-class TEFD_Registro_M100;
-class TEFD_Registro_M105;
-class TEFD_Registro_M200;
-class TEFD_Registro_M205;
-class TEFD_Registro_M210;
-class TEFD_Registro_M215;
-class TEFD_Registro_M220;
-class TEFD_Registro_M400;
-class TEFD_Registro_M410;
-class TEFD_Registro_M500;
-class TEFD_Registro_M505;
-class TEFD_Registro_M600;
-class TEFD_Registro_M605;
-class TEFD_Registro_M610;
-class TEFD_Registro_M615;
-class TEFD_Registro_M620;
-class TEFD_Registro_M800;
-class TEFD_Registro_M810;
-class TEFD_Registro_1001;
-class TEFD_Registro_1050;
-class TEFD_Registro_1010_PisCofins;
-class TEFD_Registro_1020_PisCofins;
-class TEFD_Registro_1100PisCofins;
-class TEFD_Registro_1500PisCofins;
-class TEFD_Registro_1900PisCofins;
-class TEFD_Registro_0150;
-class TEFD_Registro_0190;
-class TEFD_Registro_0200;
-class TEFD_Registro_0400;
-class TEFD_Registro_0450;
-class TEFD_Registro_0500;
-class TEFD_Registro_0900;
 
 class TClassUnificaArquivo {
 public:
@@ -126,10 +57,29 @@ public:
 
     // ---- What the passes share -----------------------------------------------------------------
     using TLeitor = void (*)(TClassUnificaArquivo&, const TItensLinha&);
+    // How the record of a plain line is made: its class, and what that class takes from the engine or
+    // from the line.
+    using TConstrutor = std::unique_ptr<TEFD_RegistroBase> (*)(TClassUnificaArquivo&, const TItensLinha&);
+    // A pass's reader of one code. A code with rules of its own has a function; a plain line is a row:
+    // its kind, the kind of the record it goes under (the one of that kind read last) and how its record
+    // is made.
     struct TLeitorCodigo {
         std::string_view Codigo;
-        TLeitor Leitor;
+        TLeitor Leitor = nullptr;
+        TEFD_TipoRegistro Tipo = rgEFD0000;
+        TEFD_TipoRegistro TipoPai = rgEFD0000;
+        TConstrutor Constroi = nullptr;
     };
+    static constexpr TLeitorCodigo Proprio(std::string_view VfCodigo, TLeitor VfLeitor) { return {VfCodigo, VfLeitor}; }
+    static constexpr TLeitorCodigo Filho(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi) {
+        return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi};
+    }
+    // The plain way of making a record: its class's constructor with the given arguments.
+    template <class T, auto... Args>
+    static std::unique_ptr<TEFD_RegistroBase> Constroi(TClassUnificaArquivo& u, const TItensLinha&) {
+        return u.Novo<T>(Args...);
+    }
+
     // Reads every line of every file in order and hands each line to the readers of its code, in the
     // order given. A reading error is raised again naming the file and the line.
     void PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores);
@@ -141,24 +91,24 @@ public:
     // reading error, in the order of the files, is raised as reading them one by one would raise it.
     void PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
                               const std::function<void(TClassUnificaArquivo&, std::size_t)>& junta);
-    // A block whose files stand alone: each file read apart under an opening record of its own (the
-    // helper's 'VfAbertura' member), then what each read goes under this engine's, in the order of the
-    // files; the current records listed in VfAtuais end as the last of their kind read, as file after file.
-    template <class T, class... R>
-    void PercorreArquivosApartados(T* TClassUnificaArquivo::*VfAbertura, std::span<const TLeitorCodigo> VfLeitores,
-                                   R* TClassUnificaArquivo::*... VfAtuais) {
+    // A block whose files stand alone: each file read apart under an opening record T of its own, then
+    // what each read goes under this engine's opening record of that kind, in the order of the files; the
+    // current records end as the last of their kind read, as file after file.
+    template <class T>
+    void PercorreArquivosApartados(std::span<const TLeitorCodigo> VfLeitores) {
         std::vector<TArvore<T>> partes(Arquivos().size());
         PorArquivoEmParalelo(
             [&](TClassUnificaArquivo& ajudante, std::size_t f) {
                 partes[f].reset(new T);
-                ajudante.*VfAbertura = partes[f].get();
+                ajudante.MAtual[partes[f]->Reg()] = partes[f].get();
                 ajudante.PercorreArquivo(f, VfLeitores);
             },
             [&](TClassUnificaArquivo& ajudante, std::size_t f) {
+                const TEFD_TipoRegistro abertura = partes[f]->Reg();
                 TEFD_ColecaoRegistros& lidos = partes[f]->Itens();
-                for (TEFD_RegistroBase* r : lidos) (this->*VfAbertura)->Itens().Add(r);
+                for (TEFD_RegistroBase* r : lidos) MAtual[abertura]->Itens().Add(r);
                 lidos.Clear();
-                ((ajudante.*VfAtuais ? void(this->*VfAtuais = ajudante.*VfAtuais) : void()), ...);
+                TomaAtuais(ajudante, abertura);
             });
     }
 
@@ -175,17 +125,10 @@ public:
         VfPai->Itens().Add(VfReg.get());
         return VfReg.release();
     }
-    // Reads a child line into a new T: its parent must have been read earlier in the same file; the
-    // record is attached under it, and the input values its writing leaves out are counted.
-    template <class T, class... A>
-    T* LeFilho(const TItensLinha& VfItens, TEFD_RegistroBase* VfPai, std::string_view VfCodigo,
-               std::string_view VfCodigoPai, A&&... VfArgs) {
-        ExigePai(VfPai, VfCodigo, VfCodigoPai);
-        auto r = Novo<T>(std::forward<A>(VfArgs)...);
-        r->LeCampos(VfItens);
-        ContaValoresOmitidos(*r, VfItens);
-        return Anexa(VfPai, std::move(r));
-    }
+    // Reads a plain line as its row says: its parent must have been read earlier in the same file (an
+    // opening record is the block's own); the record is attached under it and becomes the current one of
+    // its kind, and the input values its writing leaves out are counted.
+    TEFD_RegistroBase* LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor);
     // Stops the consolidation when the parent of a child line was not read earlier in the same file.
     void ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo, std::string_view VfCodigoPai) const;
     // Stops it when the parent was not read earlier in the run (any file): block M's rule.
@@ -202,85 +145,23 @@ public:
     // Layout version: the head office's COD_VER.
     int MVersaoLeiaute = 0;
 
-    // Current records: for an opening record the block's single one, for the others the one read last.
-    TEFD_Registro_0000* MReg0000 = nullptr;
-    TEFD_Registro_0001* MReg0001 = nullptr;
-    TEFD_Registro_A001* MRegA001 = nullptr;
-    TEFD_Registro_A010* MRegA010 = nullptr;
-    TEFD_Registro_A100* MRegA100 = nullptr;
-    TEFD_Registro_A170* MRegA170 = nullptr;
-    TEFD_Registro_C001* MRegC001 = nullptr;
-    TEFD_Registro_C010* MRegC010 = nullptr;
-    TEFD_Registro_C100* MRegC100 = nullptr;
-    TEFD_Registro_C110* MRegC110 = nullptr;
-    TEFD_Registro_C111PisCofins* MRegC111 = nullptr;
-    TEFD_Registro_C120* MRegC120 = nullptr;
-    TEFD_Registro_C170* MRegC170 = nullptr;
-    TEFD_Registro_C175* MRegC175 = nullptr;
-    TEFD_Registro_C175PisCofins* MRegC175PisCofins = nullptr;
-    TEFD_Registro_C380* MRegC380 = nullptr;
-    TEFD_Registro_C381* MRegC381 = nullptr;
-    TEFD_Registro_C385* MRegC385 = nullptr;
-    TEFD_Registro_C400* MRegC400 = nullptr;
-    TEFD_Registro_C405* MRegC405 = nullptr;
-    TEFD_Registro_C481* MRegC481 = nullptr;
-    TEFD_Registro_C485* MRegC485 = nullptr;
-    TEFD_Registro_C490PisCofins* MRegC490 = nullptr;
-    TEFD_Registro_C491* MRegC491 = nullptr;
-    TEFD_Registro_C495* MRegC495 = nullptr;
-    TEFD_Registro_C500* MRegC500 = nullptr;
-    TEFD_Registro_C501* MRegC501 = nullptr;
-    TEFD_Registro_C505* MRegC505 = nullptr;
-    TEFD_Registro_D001* MRegD001 = nullptr;
-    TEFD_Registro_D010* MRegD010 = nullptr;
-    TEFD_Registro_D100* MRegD100 = nullptr;
-    TEFD_Registro_D101* MRegD101 = nullptr;
-    TEFD_Registro_D105* MRegD105 = nullptr;
-    TEFD_Registro_D500* MRegD500 = nullptr;
-    TEFD_Registro_F001* MRegF001 = nullptr;
-    TEFD_Registro_F100* MRegF100 = nullptr;
-    TEFD_Registro_F010* MRegF010 = nullptr;
-    TEFD_Registro_F550* MRegF550 = nullptr;
-    TEFD_Registro_M001* MRegM001 = nullptr;
-    TEFD_Registro_M100* MRegM100 = nullptr;
-    TEFD_Registro_M105* MRegM105 = nullptr;
-    TEFD_Registro_M200* MRegM200 = nullptr;
-    TEFD_Registro_M205* MRegM205 = nullptr;
-    TEFD_Registro_M210* MRegM210 = nullptr;
-    TEFD_Registro_M215* MRegM215 = nullptr;
-    TEFD_Registro_M220* MRegM220 = nullptr;
-    TEFD_Registro_M400* MRegM400 = nullptr;
-    TEFD_Registro_M410* MRegM410 = nullptr;
-    TEFD_Registro_M500* MRegM500 = nullptr;
-    TEFD_Registro_M505* MRegM505 = nullptr;
-    TEFD_Registro_M600* MRegM600 = nullptr;
-    TEFD_Registro_M605* MRegM605 = nullptr;
-    TEFD_Registro_M610* MRegM610 = nullptr;
-    TEFD_Registro_M615* MRegM615 = nullptr;
-    TEFD_Registro_M620* MRegM620 = nullptr;
-    TEFD_Registro_M800* MRegM800 = nullptr;
-    TEFD_Registro_M810* MRegM810 = nullptr;
-    TEFD_Registro_1001* MReg1001 = nullptr;
-    TEFD_Registro_1050* MReg1050 = nullptr;
-    TEFD_Registro_1010_PisCofins* MReg1010 = nullptr;
-    TEFD_Registro_1020_PisCofins* MReg1020 = nullptr;
-    TEFD_Registro_1100PisCofins* MReg1100 = nullptr;
-    TEFD_Registro_1500PisCofins* MReg1500 = nullptr;
-    TEFD_Registro_1900PisCofins* MReg1900 = nullptr;
-    TEFD_Registro_0140* MReg0140 = nullptr;
-    TEFD_Registro_0150* MReg0150 = nullptr;
-    TEFD_Registro_0190* MReg0190 = nullptr;
-    TEFD_Registro_0200* MREG0200 = nullptr;
-    TEFD_Registro_0400* MReg0400 = nullptr;
-    TEFD_Registro_0450* MReg0450 = nullptr;
-    TEFD_Registro_0500* MReg0500 = nullptr;
-    TEFD_Registro_0900* MReg0900 = nullptr;
+    // Current records, by kind: for an opening record the block's single one, for the others the one read
+    // last. Kinds that share a code are kept under the first kind of the code.
+    std::array<TEFD_RegistroBase*, QuantidadeTiposRegistro> MAtual{};
+    // The current record of a kind, as the class the engine reads that kind as.
+    template <class T>
+    T* Atual(TEFD_TipoRegistro VfTipo) const {
+        return static_cast<T*>(MAtual[VfTipo]);
+    }
+    TEFD_Registro_0000* Raiz() const { return Atual<TEFD_Registro_0000>(rgEFD0000); }
 
 private:
     // Runs 'ler' with the current file and line set, placing any reading error there.
     template <class F>
     void LeNaPosicao(int arquivo, long linha, F&& ler);
     void CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
+    // Takes a helper's current records (those it read: not its opening record VfAbertura).
+    void TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura);
 
     // Progress after a file loaded or a pass done.
     void Progride(std::string_view VfEtapa, bool VfArquivo);

@@ -119,7 +119,7 @@ std::string SomaDescricoes(std::string_view existente, std::string_view nova) {
 // the children as they grow.
 
 struct TIndiceProcessos {
-    TEFD_Registro_1001* Dono = nullptr;
+    TEFD_RegistroBase* Dono = nullptr;
     std::unordered_map<std::string, TEFD_Registro_1010_PisCofins*> AcoesJudiciais;  // NUM_PROC|ID_SEC_JUD|ID_VARA
     std::unordered_set<std::string> ProcessosAdministrativos;                     // NUM_PROC
 
@@ -141,9 +141,9 @@ std::string ChaveAcaoJudicial(std::string_view numProc, std::string_view idSecJu
 
 TIndiceProcessos& IndiceDe(TClassUnificaArquivo& u) {
     TIndiceProcessos& ind = IndiceProcessos;
-    if (ind.Dono == u.MReg1001) return ind;
+    if (ind.Dono == u.MAtual[rgEFD1001]) return ind;
     ind.Limpa();
-    ind.Dono = u.MReg1001;
+    ind.Dono = u.MAtual[rgEFD1001];
     for (TEFD_RegistroBase* r : ind.Dono->Itens()) {
         if (auto* a = dynamic_cast<TEFD_Registro_1010_PisCofins*>(r))
             ind.AcoesJudiciais.emplace(ChaveAcaoJudicial(a->NUM_PROC(), a->ID_SEC_JUD(), a->ID_VARA()), a);
@@ -165,12 +165,6 @@ public:
 // ---------------------------------------------------------------------------------------------------
 // Readers.
 
-void Le1050(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_1050>();
-    r->LeCampos(itens);
-    u.MReg1050 = u.Anexa(u.MReg1001, std::move(r));
-}
-
 // The first 1010 of a court action is kept; a repeat only adds its description to it.
 void Le1010(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TIndiceProcessos& ind = IndiceDe(u);
@@ -183,8 +177,9 @@ void Le1010(TClassUnificaArquivo& u, const TItensLinha& itens) {
     }
     auto r = u.Novo<TEFD_Registro_1010_PisCofins>();
     r->LeCampos(itens);
-    u.MReg1010 = u.Anexa(u.MReg1001, std::move(r));
-    ind.AcoesJudiciais.emplace(std::move(chave), u.MReg1010);
+    auto* acao = u.Anexa(u.MAtual[rgEFD1001], std::move(r));
+    u.MAtual[rgEFD1010] = acao;
+    ind.AcoesJudiciais.emplace(std::move(chave), acao);
 }
 
 // The first 1020 of an administrative proceeding is kept; its repeats are dropped unread.
@@ -197,30 +192,19 @@ void Le1020(TClassUnificaArquivo& u, const TItensLinha& itens) {
     }
     auto r = u.Novo<TEFD_Registro_1020_PisCofins>();
     r->LeCampos(itens);
-    u.MReg1020 = u.Anexa(u.MReg1001, std::move(r));
+    u.MAtual[rgEFD1020PisCofins] = u.Anexa(u.MAtual[rgEFD1001], std::move(r));
     ind.ProcessosAdministrativos.emplace(std::move(chave));
 }
 
-void Le1100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_1100PisCofins>();
-    r->LeCampos(itens);
-    u.MReg1100 = u.Anexa(u.MReg1001, std::move(r));
-}
+using U = TClassUnificaArquivo;
 
-void Le1500(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_1500PisCofins>();
-    r->LeCampos(itens);
-    u.MReg1500 = u.Anexa(u.MReg1001, std::move(r));
-}
-
-void Le1900(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_1900PisCofins>();
-    r->LeCampos(itens);
-    u.MReg1900 = u.Anexa(u.MReg1001, std::move(r));
-}
-
-constexpr TClassUnificaArquivo::TLeitorCodigo Leitores1[] = {
-    {"1050", Le1050}, {"1010", Le1010}, {"1020", Le1020}, {"1100", Le1100}, {"1500", Le1500}, {"1900", Le1900},
+constexpr U::TLeitorCodigo Leitores1[] = {
+    U::Filho(rgEFD1050, rgEFD1001, U::Constroi<TEFD_Registro_1050>),
+    U::Proprio("1010", Le1010),
+    U::Proprio("1020", Le1020),
+    U::Filho(rgEFD1100, rgEFD1001, U::Constroi<TEFD_Registro_1100PisCofins>),
+    U::Filho(rgEFD1500, rgEFD1001, U::Constroi<TEFD_Registro_1500PisCofins>),
+    U::Filho(rgEFD1900, rgEFD1001, U::Constroi<TEFD_Registro_1900PisCofins>),
 };
 }  // namespace
 
@@ -233,8 +217,9 @@ std::string SomaDescDecJud(std::string_view VFNova, const TEFD_Registro_1010_Pis
 }
 
 void TClassUnificaArquivo::UnificaBloco1() {
-    MReg1001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_1001>());
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_1001>());
+    MAtual[rgEFD1001] = abertura;
     TIndiceDaPassagem indice;
     PercorreArquivos(Leitores1);
-    MReg1001->DefineIndMovPorFilhos();
+    abertura->DefineIndMovPorFilhos();
 }

@@ -16,38 +16,26 @@ void ContaValoresDaCstPorUnidade(TClassUnificaArquivo& u, const TEFD_Registro_A1
     conta(r.Cst_Cofins(), 14, 15, 16);
 }
 
-void LeA010(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_A010>();
-    r->LeCampos(itens);
-    u.MRegA010 = u.Anexa(u.MRegA001, std::move(r));
+using U = TClassUnificaArquivo;
+
+// An item of a service invoice, with the report's own count of what situation 03 leaves out.
+void LeA170(U& u, const TItensLinha& itens) {
+    constexpr U::TLeitorCodigo Linha = U::Filho(rgEFDA170, rgEFDA100, U::Constroi<TEFD_Registro_A170>);
+    ContaValoresDaCstPorUnidade(u, static_cast<const TEFD_Registro_A170&>(*u.LeFilho(itens, Linha)), itens);
 }
 
 // Invoices stand directly under A001, after the A010 they followed in their file.
-void LeA100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_A100>();
-    r->LeCampos(itens);
-    u.MRegA100 = u.Anexa(u.MRegA001, std::move(r));
-}
-
-void LeA170(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePai(u.MRegA100, "A170", "A100");
-    auto r = u.Novo<TEFD_Registro_A170>();
-    r->LeCampos(itens);
-    ContaValoresDaCstPorUnidade(u, *r, itens);
-    u.MRegA170 = u.Anexa(u.MRegA100, std::move(r));
-}
-
-constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresA[] = {
-    {"A010", LeA010},
-    {"A100", LeA100},
-    {"A170", LeA170},
+constexpr U::TLeitorCodigo LeitoresA[] = {
+    U::Filho(rgEFDA010, rgEFDA001, U::Constroi<TEFD_Registro_A010>),
+    U::Filho(rgEFDA100, rgEFDA001, U::Constroi<TEFD_Registro_A100>),
+    U::Proprio("A170", LeA170),
 };
 }  // namespace
 
 // Block A pass: every establishment's service invoices and their items, file after file.
 void TClassUnificaArquivo::UnificaBlocoA() {
-    MRegA001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_A001>());
-    using U = TClassUnificaArquivo;
-    PercorreArquivosApartados(&U::MRegA001, LeitoresA, &U::MRegA010, &U::MRegA100, &U::MRegA170);
-    MRegA001->DefineIndMovPorFilhos();
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_A001>());
+    MAtual[rgEFDA001] = abertura;
+    PercorreArquivosApartados<TEFD_Registro_A001>(LeitoresA);
+    abertura->DefineIndMovPorFilhos();
 }

@@ -2,31 +2,19 @@
 #include "efd/efd_bloco_F.h"
 
 namespace {
-void LeF010(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    auto r = u.Novo<TEFD_Registro_F010>();
-    r->LeCampos(itens);
-    u.MRegF010 = u.Anexa(u.MRegF001, std::move(r));
-}
+using U = TClassUnificaArquivo;
 
-void LeF100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.MRegF100 = u.LeFilho<TEFD_Registro_F100>(itens, u.MRegF010, "F100", "F010");
-}
-
-void LeF550(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.MRegF550 = u.LeFilho<TEFD_Registro_F550>(itens, u.MRegF010, "F550", "F010");
-}
-
-constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresF[] = {
-    {"F010", LeF010},
-    {"F100", LeF100},
-    {"F550", LeF550},
+constexpr U::TLeitorCodigo LeitoresF[] = {
+    U::Filho(rgEFDF010, rgEFDF001, U::Constroi<TEFD_Registro_F010>),
+    U::Filho(rgEFDF100, rgEFDF010, U::Constroi<TEFD_Registro_F100>),
+    U::Filho(rgEFDF550, rgEFDF010, U::Constroi<TEFD_Registro_F550>),
 };
 }  // namespace
 
 // Block F pass: every establishment with its other operations and accrual revenues; nothing is summed.
 void TClassUnificaArquivo::UnificaBlocoF() {
-    MRegF001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_F001>());
-    using U = TClassUnificaArquivo;
-    PercorreArquivosApartados(&U::MRegF001, LeitoresF, &U::MRegF010, &U::MRegF100, &U::MRegF550);
-    MRegF001->DefineIndMovPorFilhos();
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_F001>());
+    MAtual[rgEFDF001] = abertura;
+    PercorreArquivosApartados<TEFD_Registro_F001>(LeitoresF);
+    abertura->DefineIndMovPorFilhos();
 }

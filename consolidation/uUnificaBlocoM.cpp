@@ -112,7 +112,7 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
         return nullptr;
     }
     linha->CamposIgnorados({7});  // the rate per quantity is not combined
-    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
     lado.Credito = r;
     lado.CreditoSomado = false;
@@ -153,7 +153,7 @@ T* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::uniq
         Soma(*existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
         return nullptr;
     }
-    return u.Anexa(u.MRegM001, std::move(linha));
+    return u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
 }
 
 // Debit by revenue code (M205, M605) under the totals, by NUM_CAMPO and COD_REC.
@@ -198,7 +198,7 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
         lado.NaoTributadaSomada = true;
         return nullptr;
     }
-    T* r = u.Anexa(u.MRegM001, std::move(linha));
+    T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.NaoTributadas.emplace(std::move(chave), r);
     lado.NaoTributada = r;
     lado.NaoTributadaSomada = false;
@@ -239,83 +239,85 @@ std::unique_ptr<T> LeLinha(TClassUnificaArquivo& u, const TItensLinha& itens, A&
     return r;
 }
 
-template <class T>
-void Guarda(T*& campo, T* novo) {
+// The record made from a line becomes the current one of its kind; a line summed into another leaves it.
+void Guarda(TEFD_RegistroBase*& campo, TEFD_RegistroBase* novo) {
     if (novo) campo = novo;
 }
 
 // ---- Readers ---------------------------------------------------------------------------------------
 
 void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM100, AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
+    Guarda(u.MAtual[rgEFDM100], AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
 }
 // Searched only when the last M100 line was summed into an existing M100.
 void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& pis = Pis();
-    Guarda(u.MRegM105,
+    Guarda(u.MAtual[rgEFDM105],
            AplicaDetalheCredito(u, pis, pis.Credito, pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
 }
 void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
+    Guarda(u.MAtual[rgEFDM500], AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
 }
 // Always searched among the details of the current M500.
 void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& cofins = Cofins();
-    Guarda(u.MRegM505, AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
+    Guarda(u.MAtual[rgEFDM505],
+           AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
 }
 
 void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM200, AplicaTotais(u, u.MRegM200, LeLinha<TEFD_Registro_M200>(u, itens)));
+    Guarda(u.MAtual[rgEFDM200], AplicaTotais(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M200>(u, itens)));
 }
 void LeM205(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M205", "M200");
-    Guarda(u.MRegM205, AplicaDebito(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M205>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M205", "M200");
+    Guarda(u.MAtual[rgEFDM205], AplicaDebito(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M205>(u, itens)));
 }
 void LeM600(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM600, AplicaTotais(u, u.MRegM600, LeLinha<TEFD_Registro_M600>(u, itens)));
+    Guarda(u.MAtual[rgEFDM600], AplicaTotais(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M600>(u, itens)));
 }
 void LeM605(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M605", "M600");
-    Guarda(u.MRegM605, AplicaDebito(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M605>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M605", "M600");
+    Guarda(u.MAtual[rgEFDM605], AplicaDebito(u, Cofins(), u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M605>(u, itens)));
 }
 
 void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M210", "M200");
-    Guarda(u.MRegM210,
-           AplicaContribuicao(u, Pis(), u.MRegM200, LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M210", "M200");
+    Guarda(u.MAtual[rgEFDM210],
+           AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M215", "M200");
-    Guarda(u.MRegM215, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M215>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M215", "M200");
+    Guarda(u.MAtual[rgEFDM215], AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM200, "M220", "M200");
-    Guarda(u.MRegM220, AplicaAjuste(u, u.MRegM200, LeLinha<TEFD_Registro_M220>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M220", "M200");
+    Guarda(u.MAtual[rgEFDM220], AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
+    Guarda(u.MAtual[rgEFDM400], AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
 }
 void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM410, AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
+    Guarda(u.MAtual[rgEFDM410], AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
 }
 void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M610", "M600");
-    Guarda(u.MRegM610,
-           AplicaContribuicao(u, Cofins(), u.MRegM600, LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M610", "M600");
+    Guarda(u.MAtual[rgEFDM610],
+           AplicaContribuicao(u, Cofins(), u.MAtual[rgEFDM600],
+                              LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M615", "M600");
-    Guarda(u.MRegM615, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M615>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M615", "M600");
+    Guarda(u.MAtual[rgEFDM615], AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MRegM600, "M620", "M600");
-    Guarda(u.MRegM620, AplicaAjuste(u, u.MRegM600, LeLinha<TEFD_Registro_M620>(u, itens)));
+    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M620", "M600");
+    Guarda(u.MAtual[rgEFDM620], AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
+    Guarda(u.MAtual[rgEFDM800], AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MRegM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+    Guarda(u.MAtual[rgEFDM810], AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
 }
 
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresCreditos[] = {{"M100", LeM100}, {"M105", LeM105}};
@@ -329,13 +331,14 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresDetalhes[] = {
 void TClassUnificaArquivo::UnificaBlocoM() {
     TEstadoM estado;
     TEstadoAtivo ativo(estado);
-    MRegM200 = nullptr;
-    MRegM600 = nullptr;
-    MRegM001 = Anexa(MReg0000, std::make_unique<TEFD_Registro_M001>());
+    MAtual[rgEFDM200] = nullptr;
+    MAtual[rgEFDM600] = nullptr;
+    auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_M001>());
+    MAtual[rgEFDM001] = abertura;
     PercorreArquivos(LeitoresCreditos);
     PercorreArquivos(LeitoresTotais);
     PercorreArquivos(LeitoresDetalhes);
     // M100, M200, M400, M500, M600, M800; the sort is stable, so each kind keeps its order of creation.
-    if (MRegM001->QuantidadeFilhos() > 0) MRegM001->Itens().Sort();
-    MRegM001->DefineIndMovPorFilhos();
+    if (abertura->QuantidadeFilhos() > 0) abertura->Itens().Sort();
+    abertura->DefineIndMovPorFilhos();
 }

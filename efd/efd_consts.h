@@ -1,331 +1,86 @@
 #pragma once
 // Record kinds, their SPED codes and the file kinds shared by every block.
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
-enum TEFD_TipoRegistro : std::uint16_t {
-    rgEFD0000,
-    rgEFD0001,
-    rgEFD0002,
-    rgEFD0005,
-    rgEFD0015,
-    rgEFD0100,
-    rgEFD0110,
-    rgEFD0140,
-    rgEFD0150,
-    rgEFD0175,
-    rgEFD0190,
-    rgEFD0200,
-    rgEFD0205,
-    rgEFD0206,
-    rgEFD0210,
-    rgEFD0220,
-    rgEFD0221,
-    rgEFD0300,
-    rgEFD0305,
-    rgEFD0400,
-    rgEFD0450,
-    rgEFD0460,
-    rgEFD0500,
-    rgEFD0600,
-    rgEFD0900,
-    rgEFD0990,
-    rgEFDA001,
-    rgEFDA010,
-    rgEFDA100,
-    rgEFDA110,
-    rgEFDA111,
-    rgEFDA120,
-    rgEFDA170,
-    rgEFDA990,
-    rgEFDB001,
-    rgEFDB020,
-    rgEFDB025,
-    rgEFDB420,
-    rgEFDB440,
-    rgEFDB470,
-    rgEFDB990,
-    rgEFDC001,
-    rgEFDC010,
-    rgEFDC100,
-    rgEFDC101,
-    rgEFDC105,
-    rgEFDC110,
-    rgEFDC111,
-    rgEFDC111PisCofins,
-    rgEFDC112,
-    rgEFDC113,
-    rgEFDC114,
-    rgEFDC115,
-    rgEFDC116,
-    rgEFDC120,
-    rgEFDC130,
-    rgEFDC140,
-    rgEFDC141,
-    rgEFDC160,
-    rgEFDC165,
-    rgEFDC170,
-    rgEFDC171,
-    rgEFDC172,
-    rgEFDC173,
-    rgEFDC174,
-    rgEFDC175,
-    rgEFDC176,
-    rgEFDC177,
-    rgEFDC178,
-    rgEFDC179,
-    rgEFDC180,
-    rgEFDC181,
-    rgEFDC181Fiscal,
-    rgEFDC185,
-    rgEFDC186Fiscal,
-    rgEFDC190,
-    rgEFDC191,
-    rgEFDC191FCP,
-    rgEFDC195,
-    rgEFDC197,
-    rgEFDC300,
-    rgEFDC310,
-    rgEFDC320,
-    rgEFDC321,
-    rgEFDC330,
-    rgEFDC350,
-    rgEFDC370,
-    rgEFDC380,
-    rgEFDC380Fiscal,
-    rgEFDC381,
-    rgEFDC385,
-    rgEFDC390,
-    rgEFDC400,
-    rgEFDC405,
-    rgEFDC410,
-    rgEFDC420,
-    rgEFDC425,
-    rgEFDC430,
-    rgEFDC460,
-    rgEFDC470,
-    rgEFDC480,
-    rgEFDC481,
-    rgEFDC485,
-    rgEFDC490,
-    rgEFDC491,
-    rgEFDC495,
-    rgEFDC500,
-    rgEFDC501,
-    rgEFDC505,
-    rgEFDC510,
-    rgEFDC590,
-    rgEFDC600,
-    rgEFDC601,
-    rgEFDC601Piscofins,
-    rgEFDC605,
-    rgEFDC610,
-    rgEFDC690,
-    rgEFDC700,
-    rgEFDC790,
-    rgEFDC791,
-    rgEFDC800,
-    rgEFDC850,
-    rgEFDC860,
-    rgEFDC870,
-    rgEFDC880,
-    rgEFDC890,
-    rgEFDC990,
-    rgEFDD001,
-    rgEFDD010,
-    rgEFDD100,
-    rgEFDD101,
-    rgEFDD101FISCAL,
-    rgEFDD105,
-    rgEFDD110,
-    rgEFDD120,
-    rgEFDD130,
-    rgEFDD140,
-    rgEFDD150,
-    rgEFDD160,
-    rgEFDD161,
-    rgEFDD162,
-    rgEFDD170,
-    rgEFDD180,
-    rgEFDD190,
-    rgEFDD195,
-    rgEFDD197,
-    rgEFDD201,
-    rgEFDD205,
-    rgEFDD300,
-    rgEFDD301,
-    rgEFDD310,
-    rgEFDD350,
-    rgEFDD355,
-    rgEFDD360,
-    rgEFDD365,
-    rgEFDD370,
-    rgEFDD390,
-    rgEFDD400,
-    rgEFDD410,
-    rgEFDD411,
-    rgEFDD420,
-    rgEFDD500,
-    rgEFDD501,
-    rgEFDD505,
-    rgEFDD510,
-    rgEFDD530,
-    rgEFDD590,
-    rgEFDD600,
-    rgEFDD601,
-    rgEFDD605,
-    rgEFDD610,
-    rgEFDD690,
-    rgEFDD695,
-    rgEFDD696,
-    rgEFDD697,
-    rgEFDD990,
-    rgEFDE001,
-    rgEFDE100,
-    rgEFDE110,
-    rgEFDE111,
-    rgEFDE112,
-    rgEFDE113,
-    rgEFDE115,
-    rgEFDE116,
-    rgEFDE200,
-    rgEFDE210,
-    rgEFDE220,
-    rgEFDE230,
-    rgEFDE240,
-    rgEFDE250,
-    rgEFDE300,
-    rgEFDE310,
-    rgEFDE311,
-    rgEFDE312,
-    rgEFDE313,
-    rgEFDE316,
-    rgEFDE500,
-    rgEFDE510,
-    rgEFDE520,
-    rgEFDE530,
-    rgEFDE990,
-    rgEFDF001,
-    rgEFDF010,
-    rgEFDF100,
-    rgEFDF200,
-    rgEFDF500,
-    rgEFDF510,
-    rgEFDF525,
-    rgEFDF550,
-    rgEFDF560,
-    rgEFDF600,
-    rgEFDF990,
-    rgEFDG001,
-    rgEFDG110,
-    rgEFDG125,
-    rgEFDG126,
-    rgEFDG130,
-    rgEFDG140,
-    rgEFDG990,
-    rgEFDH001,
-    rgEFDH005,
-    rgEFDH010,
-    rgEFDH020,
-    rgEFDH030,
-    rgEFDH990,
-    rgEFDK001,
-    rgEFDK010,
-    rgEFDK100,
-    rgEFDK200,
-    rgEFDK210,
-    rgEFDK215,
-    rgEFDK230,
-    rgEFDK235,
-    rgEFDK270,
-    rgEFDK275,
-    rgEFDK280,
-    rgEFDK990,
-    rgEFDM001,
-    rgEFDM100,
-    rgEFDM105,
-    rgEFDM110,
-    rgEFDM200,
-    rgEFDM205,
-    rgEFDM210,
-    rgEFDM211,
-    rgEFDM215,
-    rgEFDM220,
-    rgEFDM230,
-    rgEFDM300,
-    rgEFDM350,
-    rgEFDM400,
-    rgEFDM410,
-    rgEFDM500,
-    rgEFDM505,
-    rgEFDM510,
-    rgEFDM600,
-    rgEFDM605,
-    rgEFDM610,
-    rgEFDM611,
-    rgEFDM615,
-    rgEFDM620,
-    rgEFDM630,
-    rgEFDM700,
-    rgEFDM800,
-    rgEFDM810,
-    rgEFDM990,
-    rgEFD1001,
-    rgEFD1010,
-    rgEFD1010PisCofins,
-    rgEFD1011PisCofins,
-    rgEFD1020PisCofins,
-    rgEFD1050,
-    rgEFD1100,
-    rgEFD1105,
-    rgEFD1110,
-    rgEFD1200,
-    rgEFD1210,
-    rgEFD1250,
-    rgEFD1255,
-    rgEFD1300,
-    rgEFD1310,
-    rgEFD1320,
-    rgEFD1350,
-    rgEFD1360,
-    rgEFD1370,
-    rgEFD1390,
-    rgEFD1400,
-    rgEFD1500,
-    rgEFD1510,
-    rgEFD1600,
-    rgEFD1601,
-    rgEFD1700,
-    rgEFD1710,
-    rgEFD1800,
-    rgEFD1900,
-    rgEFD1910,
-    rgEFD1920,
-    rgEFD1921,
-    rgEFD1922,
-    rgEFD1923,
-    rgEFD1925,
-    rgEFD1926,
-    rgEFD1960,
-    rgEFD1970,
-    rgEFD1980,
-    rgEFD1990,
-    rgEFD9001,
-    rgEFD9900,
-    rgEFD9990,
-    rgEFD9999,
-    rgEFDI001,
-    rgEFDI990,
-    rgEFDP001,
-    rgEFDP990
-};
+// Every record kind, in ordinal order: rgEFD followed by the name given here. A name is the record's
+// four-character SPED code, then, for a variant of one record laid out for one file kind, a word
+// (PisCofins, Fiscal, ...) that is not part of the code. The framework's 310 kinds come first, grouped by
+// block in the order 0, A, B, C, D, E, F, G, H, K, M, 1, 9; later kinds are appended, so no ordinal moves.
+#define EFD_TIPOS_REGISTRO(X) \
+    X(0000) X(0001) X(0002) X(0005) X(0015) X(0100) X(0110) X(0140) X(0150) X(0175) \
+    X(0190) X(0200) X(0205) X(0206) X(0210) X(0220) X(0221) X(0300) X(0305) X(0400) \
+    X(0450) X(0460) X(0500) X(0600) X(0900) X(0990) \
+    X(A001) X(A010) X(A100) X(A110) X(A111) X(A120) X(A170) X(A990) \
+    X(B001) X(B020) X(B025) X(B420) X(B440) X(B470) X(B990) \
+    X(C001) X(C010) X(C100) X(C101) X(C105) X(C110) X(C111) X(C111PisCofins) X(C112) X(C113) \
+    X(C114) X(C115) X(C116) X(C120) X(C130) X(C140) X(C141) X(C160) X(C165) X(C170) \
+    X(C171) X(C172) X(C173) X(C174) X(C175) X(C176) X(C177) X(C178) X(C179) X(C180) \
+    X(C181) X(C181Fiscal) X(C185) X(C186Fiscal) X(C190) X(C191) X(C191FCP) X(C195) X(C197) X(C300) \
+    X(C310) X(C320) X(C321) X(C330) X(C350) X(C370) X(C380) X(C380Fiscal) X(C381) X(C385) \
+    X(C390) X(C400) X(C405) X(C410) X(C420) X(C425) X(C430) X(C460) X(C470) X(C480) \
+    X(C481) X(C485) X(C490) X(C491) X(C495) X(C500) X(C501) X(C505) X(C510) X(C590) \
+    X(C600) X(C601) X(C601Piscofins) X(C605) X(C610) X(C690) X(C700) X(C790) X(C791) X(C800) \
+    X(C850) X(C860) X(C870) X(C880) X(C890) X(C990) \
+    X(D001) X(D010) X(D100) X(D101) X(D101FISCAL) X(D105) X(D110) X(D120) X(D130) X(D140) \
+    X(D150) X(D160) X(D161) X(D162) X(D170) X(D180) X(D190) X(D195) X(D197) X(D201) \
+    X(D205) X(D300) X(D301) X(D310) X(D350) X(D355) X(D360) X(D365) X(D370) X(D390) \
+    X(D400) X(D410) X(D411) X(D420) X(D500) X(D501) X(D505) X(D510) X(D530) X(D590) \
+    X(D600) X(D601) X(D605) X(D610) X(D690) X(D695) X(D696) X(D697) X(D990) \
+    X(E001) X(E100) X(E110) X(E111) X(E112) X(E113) X(E115) X(E116) X(E200) X(E210) \
+    X(E220) X(E230) X(E240) X(E250) X(E300) X(E310) X(E311) X(E312) X(E313) X(E316) \
+    X(E500) X(E510) X(E520) X(E530) X(E990) \
+    X(F001) X(F010) X(F100) X(F200) X(F500) X(F510) X(F525) X(F550) X(F560) X(F600) \
+    X(F990) \
+    X(G001) X(G110) X(G125) X(G126) X(G130) X(G140) X(G990) \
+    X(H001) X(H005) X(H010) X(H020) X(H030) X(H990) \
+    X(K001) X(K010) X(K100) X(K200) X(K210) X(K215) X(K230) X(K235) X(K270) X(K275) \
+    X(K280) X(K990) \
+    X(M001) X(M100) X(M105) X(M110) X(M200) X(M205) X(M210) X(M211) X(M215) X(M220) \
+    X(M230) X(M300) X(M350) X(M400) X(M410) X(M500) X(M505) X(M510) X(M600) X(M605) \
+    X(M610) X(M611) X(M615) X(M620) X(M630) X(M700) X(M800) X(M810) X(M990) \
+    X(1001) X(1010) X(1010PisCofins) X(1011PisCofins) X(1020PisCofins) X(1050) X(1100) X(1105) X(1110) X(1200) \
+    X(1210) X(1250) X(1255) X(1300) X(1310) X(1320) X(1350) X(1360) X(1370) X(1390) \
+    X(1400) X(1500) X(1510) X(1600) X(1601) X(1700) X(1710) X(1800) X(1900) X(1910) \
+    X(1920) X(1921) X(1922) X(1923) X(1925) X(1926) X(1960) X(1970) X(1980) X(1990) \
+    X(9001) X(9900) X(9990) X(9999) \
+    X(I001) X(I990) \
+    X(P001) X(P990)
 
-// Number of kinds: the 310 of the framework plus the four of blocks I and P.
-inline constexpr int QuantidadeTiposRegistro = 314;
+#define EFD_TIPO_ENUM(nome) rgEFD##nome,
+enum TEFD_TipoRegistro : std::uint16_t { EFD_TIPOS_REGISTRO(EFD_TIPO_ENUM) };
+#undef EFD_TIPO_ENUM
 
-// Four-character SPED code of each kind, indexed by kind.
-extern const char* const CodigosRegistro[QuantidadeTiposRegistro];
+#define EFD_TIPO_CONTA(nome) +1
+inline constexpr int QuantidadeTiposRegistro = 0 EFD_TIPOS_REGISTRO(EFD_TIPO_CONTA);
+#undef EFD_TIPO_CONTA
+
+// Four-character SPED code of each kind, indexed by kind: the first four characters of its name.
+#define EFD_TIPO_CODIGO(nome) std::string_view(#nome).substr(0, 4),
+inline constexpr std::string_view CodigosRegistro[QuantidadeTiposRegistro] = {EFD_TIPOS_REGISTRO(EFD_TIPO_CODIGO)};
+#undef EFD_TIPO_CODIGO
+
+namespace efd_consts_detalhe {
+// Every kind has a code: four upper-case letters or digits, followed by nothing or by a word that starts
+// with a letter.
+#define EFD_TIPO_NOME(nome) std::string_view(#nome),
+inline constexpr std::string_view NomesTipos[] = {EFD_TIPOS_REGISTRO(EFD_TIPO_NOME)};
+#undef EFD_TIPO_NOME
+constexpr bool NomeDeTipoValido(std::string_view n) {
+    if (n.size() < 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!((n[i] >= '0' && n[i] <= '9') || (n[i] >= 'A' && n[i] <= 'Z'))) return false;
+    return n.size() == 4 || (n[4] >= 'A' && n[4] <= 'Z') || (n[4] >= 'a' && n[4] <= 'z');
+}
+constexpr bool TodoTipoTemCodigo() {
+    for (std::string_view n : NomesTipos)
+        if (!NomeDeTipoValido(n)) return false;
+    return std::size(NomesTipos) == static_cast<std::size_t>(QuantidadeTiposRegistro);
+}
+static_assert(TodoTipoTemCodigo(), "every record kind has a four-character code");
+}  // namespace efd_consts_detalhe
 
 enum class TTipoArquivo : std::uint8_t { Fiscal, Contabil, PisCofins };
 
@@ -335,4 +90,4 @@ using TTEfd_RegistrosArray = std::vector<TEFD_TipoRegistro>;
 extern const TTEfd_RegistrosArray TodosTiposRegistro;
 extern const TTEfd_RegistrosArray NenhumTipoRegistro;
 
-inline std::string_view CodigoRegistro(TEFD_TipoRegistro t) { return {CodigosRegistro[t], 4}; }
+constexpr std::string_view CodigoRegistro(TEFD_TipoRegistro t) { return CodigosRegistro[t]; }

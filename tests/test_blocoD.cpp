@@ -163,15 +163,17 @@ TEST(BlocoD_Passagem, RecordsTakeTheKindAndPeriodStartOfTheConsolidatedFile) {
     const std::string matriz = arquivos.Grava("matriz.txt", {"|D010|11222333000181|", D100Entrada, D500Entrada});
     TClassUnificaArquivo unifica;
     auto raiz = unifica.GeraRegistros(matriz, {matriz});
-    ASSERT_NE(unifica.MRegD100, nullptr);
-    EXPECT_EQ(unifica.MRegD100->TipoArquivo(), TTipoArquivo::PisCofins);
-    EXPECT_EQ(unifica.MRegD100->DataIni(), raiz->DtIni());
-    EXPECT_EQ(unifica.MRegD100->DataIni(), Jan2024());
-    EXPECT_EQ(unifica.MRegD100->RegistroPai(), unifica.MRegD010);
+    const auto* d100 = unifica.Atual<TEFD_Registro_D100>(rgEFDD100);
+    ASSERT_NE(d100, nullptr);
+    EXPECT_EQ(d100->TipoArquivo(), TTipoArquivo::PisCofins);
+    EXPECT_EQ(d100->DataIni(), raiz->DtIni());
+    EXPECT_EQ(d100->DataIni(), Jan2024());
+    EXPECT_EQ(d100->RegistroPai(), unifica.MAtual[rgEFDD010]);
     // The communication document hangs from D001 even when an establishment precedes it.
-    ASSERT_NE(unifica.MRegD500, nullptr);
-    EXPECT_EQ(unifica.MRegD500->TipoArquivo(), TTipoArquivo::PisCofins);
-    EXPECT_EQ(unifica.MRegD500->RegistroPai(), unifica.MRegD001);
+    const auto* d500 = unifica.Atual<TEFD_Registro_D500>(rgEFDD500);
+    ASSERT_NE(d500, nullptr);
+    EXPECT_EQ(d500->TipoArquivo(), TTipoArquivo::PisCofins);
+    EXPECT_EQ(d500->RegistroPai(), unifica.MAtual[rgEFDD001]);
 }
 
 // Files are read side by side, yet the current records end as the last of their kind read file after
@@ -182,11 +184,11 @@ TEST(BlocoD_Passagem, CurrentRecordsAreTheLastReadInFileOrder) {
     const std::string filial = arquivos.Grava("filial.txt", {"|D010|11222333000262|"});
     TClassUnificaArquivo unifica;
     auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
-    ASSERT_NE(unifica.MRegD100, nullptr);
-    EXPECT_EQ(unifica.MRegD100->ArquivoOrigem(), 1);
-    ASSERT_NE(unifica.MRegD010, nullptr);
-    EXPECT_EQ(unifica.MRegD010->ArquivoOrigem(), 2);
-    EXPECT_EQ(unifica.MRegD010->RegistroPai(), unifica.MRegD001);
+    ASSERT_NE(unifica.MAtual[rgEFDD100], nullptr);
+    EXPECT_EQ(unifica.MAtual[rgEFDD100]->ArquivoOrigem(), 1);
+    ASSERT_NE(unifica.MAtual[rgEFDD010], nullptr);
+    EXPECT_EQ(unifica.MAtual[rgEFDD010]->ArquivoOrigem(), 2);
+    EXPECT_EQ(unifica.MAtual[rgEFDD010]->RegistroPai(), unifica.MAtual[rgEFDD001]);
 }
 
 struct CasoPai {
