@@ -16,15 +16,17 @@ namespace {
 
 // Key of a merge. Pai is the record whose children are searched when that differs from one search to the
 // next (the credit of a credit detail, the CST record of an untaxed-revenue detail). Texts of a key are
-// joined by "|", which no field holds (lines are cut at it). Inteiro and Taxa compare as numbers, so
-// '0' and '00', or '1,65' and '1,6500', give the same key.
+// joined by "|", which no field holds (lines are cut at it). Inteiro and the rates compare as numbers, so
+// '0' and '00', or '1,65' and '1,6500', give the same key; an empty rate is 0.
 struct TChaveM {
     const TEFD_RegistroBase* Pai = nullptr;
     std::string Texto;
     std::int64_t Inteiro = 0;
     double Taxa = 0;
+    double TaxaPorQuantidade = 0;
     bool operator==(const TChaveM& o) const {
-        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa;
+        return Pai == o.Pai && Texto == o.Texto && Inteiro == o.Inteiro && Taxa == o.Taxa &&
+               TaxaPorQuantidade == o.TaxaPorQuantidade;
     }
 };
 
@@ -35,6 +37,7 @@ struct THashChaveM {
         mistura(std::hash<const void*>{}(c.Pai));
         mistura(std::hash<std::int64_t>{}(c.Inteiro));
         mistura(c.Taxa == 0 ? 0 : std::hash<double>{}(c.Taxa));  // 0 and -0 are the same rate
+        mistura(c.TaxaPorQuantidade == 0 ? 0 : std::hash<double>{}(c.TaxaPorQuantidade));
         return h;
     }
 };
@@ -52,12 +55,12 @@ using TIndiceM = std::unordered_map<TChaveM, TEFD_RegistroBase*, THashChaveM>;
 
 // What the pass keeps for one contribution, PIS or COFINS, from line to line and from file to file.
 struct TLadoM {
-    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI
+    TIndiceM Creditos;               // M100 / M500: COD_CRED, IND_CRED_ORI, rate, rate per quantity
     TIndiceM DetalhesCredito;        // M105 / M505: their credit, NAT_BC_CRED, CST
     TIndiceM Debitos;                // M205 / M605: NUM_CAMPO, COD_REC
     TIndiceM Contribuicoes;          // M210 / M610: COD_CONT, rate
-    TIndiceM NaoTributadas;          // M400 / M800: CST
-    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC
+    TIndiceM NaoTributadas;          // M400 / M800: CST, COD_CTA
+    TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC, COD_CTA
     // The credit the last credit line was summed into or created (the one whose COD_CRED and
     // IND_CRED_ORI agree with that line), and whether it was summed into one that existed.
     TEFD_RegistroBase* Credito = nullptr;
@@ -96,22 +99,21 @@ void Somada(TClassUnificaArquivo& u, const TEFD_RegistroBase& linha) { u.Relator
 
 // ---- Rules shared by the twins ---------------------------------------------------------------------
 
-// Credit (M100, M500) under M001, by COD_CRED and IND_CRED_ORI. Returns the new record, or null when the
+// Credit (M100, M500) under M001, by COD_CRED, IND_CRED_ORI and the two rates (a credit is its base times
+// its rate: credits at different rates are different credits). Returns the new record, or null when the
 // line was summed into an existing one.
 template <class T>
 T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), 0};
+    TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), linha->Decimal(5), linha->Decimal(7)};
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
         Somada(u, *linha);
         Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
-        r.SetDecimal(5, linha->Decimal(5));  // the rate of the last line
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
         lado.Credito = &r;
         lado.CreditoSomado = true;
         return nullptr;
     }
-    linha->CamposIgnorados({7});  // the rate per quantity is not combined
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
     lado.Credito = r;
@@ -187,10 +189,10 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
     return r;
 }
 
-// Untaxed revenue (M400, M800) under M001, by CST; account and description stay those of the first line.
+// Untaxed revenue (M400, M800) under M001, by CST and account; the description stays the first line's.
 template <class T>
 T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
         Soma(*it->second, *linha, {3});
@@ -206,15 +208,15 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
 }
 
 // Untaxed revenue detail (M410, M810) under the record of the last untaxed-revenue line. Only when that
-// line was summed into an existing record is an equal NAT_REC searched among its details; without a
-// record the line is dropped.
+// line was summed into an existing record is an equal NAT_REC and account searched among its details;
+// without a record the line is dropped.
 template <class T>
 T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     if (!lado.NaoTributada) {
         u.Relatorio().Descarta(linha->Codigo());
         return nullptr;
     }
-    TChaveM chave{lado.NaoTributada, std::string(linha->Texto(2)), 0, 0};
+    TChaveM chave{lado.NaoTributada, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);

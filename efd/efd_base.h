@@ -98,6 +98,18 @@ protected:
     void EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const;
     // Reserves room for the texts of a line before fields are read one by one.
     void PreparaLeitura(const TItensLinha& VFItens);
+    // Reads fields 'de' to 'ate' of a document without values (cancelled, denied): what it informs is
+    // kept, while an amount it leaves empty, or an item its line does not reach, is written as an empty
+    // field instead of a made-up 0.
+    void LeCamposSemValores(const TItensLinha& VFItens, int de, int ate) {
+        std::vector<int> vazios;
+        for (int n = de; n <= ate; ++n) {
+            if (!VFItens.Existe(n) || (DefCampo(n).Tipo == TTipoValor::Decimal && VFItens[n].empty()))
+                vazios.push_back(n);
+            else LeCampo(VFItens, n);
+        }
+        CamposIgnorados(vazios);
+    }
     // The value store, made on first write (a record never written holds the new record's values).
     TValoresRegistro& Valores() {
         if (!MValores.Alocado()) MValores.Aloca(static_cast<int>(MDescritor->Campos.size()), 16);

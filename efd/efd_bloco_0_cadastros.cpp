@@ -15,7 +15,7 @@ const TTEfd_RegistrosArray Filhos0150 = {rgEFD0175};
 constexpr TDefCampo Campos0150[] = {
     CampoString("COD_PART", 60),
     CampoString("NOME", 100),
-    CampoInteiro("COD_PAIS", TEscrita::Inteiro, 5),
+    CampoString("COD_PAIS", 5),  // a code of five digits: its leading zeros are part of it
     CampoStringFixo("CNPJ", 14),
     CampoStringFixo("CPF", 11),
     CampoString("IE", 14),
@@ -44,8 +44,8 @@ constexpr TDefCampo Campos0200[] = {
     CampoInteiro("TIPO_ITEM", TEscrita::InteiroFixo, 2),
     CampoString("COD_NCM", 8),
     CampoString("EX_IPI", 3),
-    CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, VazioZero),
-    CampoInteiro("COD_LST", TEscrita::Vazio, 4, NaoLido),
+    CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, VazioSemValor),  // optional: no genre is no genre
+    CampoString("COD_LST", SemLimite),  // as the input has it, whatever its width
     CampoDecimal("ALIQ_ICMS", 6, 2),
     CampoString("CEST", 7, NaoLido),
 };
@@ -132,9 +132,7 @@ TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLei
 }
 
 void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= 10; ++n) EscreveCampo(b, n);
-    b.AddString("", 4);  // COD_LST is never informed
-    EscreveCampo(b, 12);
+    for (int n = 2; n <= 12; ++n) EscreveCampo(b, n);
     if (MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10) b.AddString(CEST(), 7);
 }
 

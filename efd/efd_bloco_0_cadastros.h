@@ -20,7 +20,7 @@ public:
 
     EFD_TEXTO(CodPart, 2)
     EFD_TEXTO(Nome, 3)
-    EFD_INTEIRO(CodPais, 4)
+    EFD_TEXTO(CodPais, 4)
     EFD_TEXTO(Cnpj, 5)
     EFD_TEXTO(Cpf, 6)
     EFD_TEXTO(Ie, 7)
@@ -63,7 +63,7 @@ public:
     EFD_TEXTO(CodNcm, 8)
     EFD_TEXTO(ExIpi, 9)
     EFD_INTEIRO(CodGen, 10)
-    EFD_INTEIRO(CodLst, 11)
+    EFD_TEXTO(CodLst, 11)
     EFD_DECIMAL(AliqIcms, 12)
     EFD_TEXTO(CEST, 13)
 

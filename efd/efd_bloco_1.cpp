@@ -77,12 +77,12 @@ constexpr TDefCampo Campos1900[] = {
     CampoString("Cnpj", 14),
     CampoString("Cod_Mod", 2),
     CampoString("SER", 4),
-    CampoInteiro("Sub_Ser", TEscrita::Inteiro, 20),
-    CampoInteiro("Cod_Sit", TEscrita::InteiroFixo, 2),
+    CampoString("Sub_Ser", 20),  // a code: its leading zeros are part of it
+    CampoInteiro("Cod_Sit", TEscrita::InteiroFixo, 2, VazioSemValor),
     CampoDecimal("Vl_Tot_Rec", 0, 2),
     CampoInteiro("Quant_Doc", TEscrita::Inteiro, 0),
-    CampoInteiro("Cst_Pis", TEscrita::InteiroFixo, 2),
-    CampoInteiro("Cst_Cofins", TEscrita::InteiroFixo, 2),
+    CampoInteiro("Cst_Pis", TEscrita::InteiroFixo, 2, VazioSemValor),
+    CampoInteiro("Cst_Cofins", TEscrita::InteiroFixo, 2, VazioSemValor),
     CampoInteiro("Cfop", TEscrita::Inteiro, 4),
     CampoString("Inf_Compl", SemLimite),  // free text, no length limit in the layout
     CampoString("Cod_Cta", 255),
@@ -130,8 +130,10 @@ TEFD_Registro_1900PisCofins::TEFD_Registro_1900PisCofins() : TEFD_RegistroBase(D
 void TEFD_Registro_1900PisCofins::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (DefCampo(n).Tipo == TTipoValor::Inteiro) SetInteiro(n, InteiroOuZero(VFItens[n]));
-        else LeCampo(VFItens, n);
+        const TDefCampo& d = DefCampo(n);
+        if (d.Tipo != TTipoValor::Inteiro) LeCampo(VFItens, n);
+        else if (VFItens[n].empty() && (d.Opcoes & VazioSemValor)) SetSemValor(n);
+        else SetInteiro(n, InteiroOuZero(VFItens[n]));
     }
 }
 

@@ -80,7 +80,7 @@ public:
 };
 
 // Consolidation of the documents issued in the period. Its integer fields read as 0 when the item is
-// not an integer (an empty item included).
+// not an integer; an empty situation or CST is no value, an empty quantity or CFOP is 0.
 class TEFD_Registro_1900PisCofins : public TEFD_RegistroBase {
 public:
     TEFD_Registro_1900PisCofins();
@@ -89,7 +89,7 @@ public:
     EFD_TEXTO(Cnpj, 2)
     EFD_TEXTO(Cod_Mod, 3)
     EFD_TEXTO(SER, 4)
-    EFD_INTEIRO(Sub_Ser, 5)
+    EFD_TEXTO(Sub_Ser, 5)
     EFD_INTEIRO(Cod_Sit, 6)
     EFD_DECIMAL(Vl_Tot_Rec, 7)
     EFD_INTEIRO(Quant_Doc, 8)

@@ -58,9 +58,6 @@ constexpr TDefCampo CamposA170[] = {
 };
 const TDescritorRegistro DescritorA170{rgEFDA170, CamposA170, &NenhumTipoRegistro};
 
-// Situation 03 (rate per unit of product): the item is written without base and rate in value, and
-// with a zero amount.
-constexpr std::int64_t CstPorUnidade = 3;
 constexpr std::int64_t CodSitCancelado = 2;
 }  // namespace
 
@@ -76,8 +73,7 @@ void TEFD_Registro_A100::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= 11; ++n) LeCampo(VFItens, n);
     if (Cod_Sit() == CodSitCancelado) {
-        // A cancelled invoice is written with its identification only: key, dates and amounts empty.
-        CamposIgnorados({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+        LeCamposSemValores(VFItens, 12, UltimoCampo());
         return;
     }
     for (int n = 12; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
@@ -86,26 +82,6 @@ void TEFD_Registro_A100::LeCampos(const TItensLinha& VFItens) {
 // ---------------------------------------------------------------------------------------------------
 
 TEFD_Registro_A170::TEFD_Registro_A170() : TEFD_RegistroBase(DescritorA170) {}
-
-void TEFD_Registro_A170::GeraCampos(TEFD_LineBuilder& b) {
-    auto contribuicao = [&](std::int64_t cst, int base, int aliquota, int valor) {
-        if (cst == CstPorUnidade) {
-            b.AddString("", 2);
-            b.AddString("", 2);
-            b.AddFloat(0, 0, 2);
-        } else {
-            EscreveCampo(b, base);
-            EscreveCampo(b, aliquota);
-            EscreveCampo(b, valor);
-        }
-    };
-    for (int n = 2; n <= 9; ++n) EscreveCampo(b, n);
-    contribuicao(Cst_Pis(), 10, 11, 12);
-    EscreveCampo(b, 13);
-    contribuicao(Cst_Cofins(), 14, 15, 16);
-    EscreveCampo(b, 17);
-    EscreveCampo(b, 18);
-}
 
 TVariante TEFD_Registro_A170::ReadCampoEspecial(std::string_view VFNomeCampo) const {
     std::string nome(VFNomeCampo);

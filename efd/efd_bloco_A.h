@@ -17,7 +17,7 @@ public:
     EFD_TEXTO(Cnpj, 2)
 };
 
-// Service invoice; a cancelled one (COD_SIT 2) keeps only its identification.
+// Service invoice; a cancelled one (COD_SIT 2) keeps what it informs, and its empty amounts stay empty.
 class TEFD_Registro_A100 : public TEFD_RegistroBase {
 public:
     TEFD_Registro_A100();
@@ -45,11 +45,10 @@ public:
     EFD_DECIMAL(Vl_Iss, 21)
 };
 
-// Item of a service invoice. Situation 3 (CST_PIS or CST_COFINS) writes no base and rate and a zero amount.
+// Item of a service invoice.
 class TEFD_Registro_A170 : public TEFD_RegistroBase {
 public:
     TEFD_Registro_A170();
-    void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 
     EFD_INTEIRO(Num_Item, 2)

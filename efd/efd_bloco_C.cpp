@@ -106,14 +106,14 @@ constexpr TDefCampo CamposC170[] = {
     CampoStringFixo("CST_PIS", 2),
     CampoDecimal("VL_BC_PIS", 0, 2),
     CampoDecimal("ALIQ_PIS", 0, 4),
-    CampoDecimalVazio("QUANT_BC_PIS"),
-    CampoDecimalVazio("ALIQ_PIS_VL"),
+    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_PIS_VL", 0, 4, VazioSemValor),
     CampoDecimal("VL_PIS", 0, 2),
     CampoString("CST_COFINS", 2),
     CampoDecimal("VL_BC_COFINS", 0, 2),
     CampoDecimal("ALIQ_COFINS", 0, 4),
-    CampoDecimalVazio("QUANT_BC_COFINS"),
-    CampoDecimalVazio("ALIQ_COFINS_VL"),
+    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_COFINS_VL", 0, 4, VazioSemValor),
     CampoDecimal("VL_COFINS", 0, 2),
     CampoString("COD_CTA", 255),
     // Last name of the list; this layout has no such field.
@@ -137,14 +137,14 @@ constexpr TDefCampo CamposC175PisCofins[] = {
     CampoStringFixo("CST_PIS", 2),
     CampoDecimal("VL_BC_PIS", 0, 2, DecimalOuZero),
     CampoDecimal("ALIQ_PIS", 8, 4, DecimalOuZero),
-    CampoDecimalVazio("QUANT_BC_PIS", NaoLido),
-    CampoDecimalVazio("ALIQ_PIS_QUANT", NaoLido),
+    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_PIS", 0, 2, DecimalOuZero),
     CampoStringFixo("CST_COFINS", 2),
     CampoDecimal("VL_BC_COFINS", 0, 2, DecimalOuZero),
     CampoDecimal("ALIQ_COFINS", 8, 4, DecimalOuZero),
-    CampoDecimalVazio("QUANT_BC_COFINS", NaoLido),
-    CampoDecimalVazio("ALIQ_COFINS_QUANT", NaoLido),
+    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_COFINS", 0, 2, DecimalOuZero),
     CampoString("COD_CTA", 255),
     CampoString("INFO_COMPL", SemLimite),
@@ -187,8 +187,9 @@ void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     const std::int64_t codSit = TextoParaInteiro(VFItens[6]);  // the item just read, without cutting its line again
     MComplementarLido = codSit == 6 || codSit == 7;
     if (SituacaoSemValores(codSit)) {
-        // Cancelled, denied or unused: no participant, dates or amounts.
-        CamposIgnorados({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+        // Cancelled, denied or unused: such a line may end after CHV_NFE.
+        LeCamposSemValores(VFItens, 4, 4);
+        LeCamposSemValores(VFItens, 10, UltimoCampo());
         return;
     }
     LeCampo(VFItens, 4);

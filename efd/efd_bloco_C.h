@@ -25,7 +25,8 @@ public:
     EFD_TEXTO(Ind_Escri, 3)
 };
 
-// Goods invoice. A cancelled, denied or unused document (COD_SIT 2 to 5) keeps only its identification.
+// Goods invoice. A cancelled, denied or unused document (COD_SIT 2 to 5) keeps what it informs, and its empty
+// amounts stay empty.
 class TEFD_Registro_C100 : public TEFD_RegistroBase {
 public:
     explicit TEFD_Registro_C100(TTipoArquivo TipoArquivo);
@@ -103,7 +104,7 @@ public:
 };
 
 // Invoice item. The quantity is written by the situation of the parent invoice and the PIS and COFINS
-// rates by their situation codes; the quantity bases and rates in amount are kept but written empty.
+// rates by their situation codes; the quantity bases and rates per quantity as the input has them.
 class TEFD_Registro_C170 : public TEFD_RegistroBase {
 public:
     TEFD_Registro_C170(TTipoArquivo TipoArquivo, int pVersaoLayout);

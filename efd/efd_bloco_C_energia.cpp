@@ -13,13 +13,13 @@ constexpr TDefCampo CamposC500[] = {
     CampoStringFixo("COD_MOD", 2),
     CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
     CampoString("SER", 4),
-    CampoString("SUB", 3, NaoLido),
+    CampoString("SUB", SemLimite),  // as the input has it, whatever its width
     CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
     CampoData("DT_DOC"),
     CampoData("DT_E_S", VazioSemValor),
     CampoDecimal("VL_DOC", 0, 2),
     CampoDecimal("VL_ICMS", 0, 2),
-    CampoString("COD_INF", 6, NaoLido),
+    CampoString("COD_INF", SemLimite),  // as the input has it, whatever its width
     CampoDecimal("VL_PIS", 0, 2),
     CampoDecimal("VL_COFINS", 0, 2),
     CampoString("CHV_DOCe", 44, ItemOpcional),
@@ -65,13 +65,6 @@ const TDescritorRegistro DescritorC505{rgEFDC505, CamposC505, &NenhumTipoRegistr
 TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout)
     : TEFD_RegistroBase(DescritorC500), MTipoArquivo(TipoArquivo) {
     SetVersaoLeiaute(pVersaoLayout);
-    SetSub("0");
-}
-
-void TEFD_Registro_C500::LeCampos(const TItensLinha& VFItens) {
-    TEFD_RegistroBase::LeCampos(VFItens);
-    // The PisCofins layout has no series subdivision of its own: always "0".
-    SetSub("0");
 }
 
 void TEFD_Registro_C500::GeraCampos(TEFD_LineBuilder& b) {

@@ -8,7 +8,6 @@
 class TEFD_Registro_C500 : public TEFD_RegistroBase {
 public:
     TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout);
-    void LeCampos(const TItensLinha& VFItens) override;
     void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 

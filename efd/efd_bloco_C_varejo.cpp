@@ -21,8 +21,8 @@ constexpr TDefCampo CamposC381[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_PIS", 0, 2),
     CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_PIS"),
-    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_PIS", 0, 2),
     CampoString("COD_CTA", 255),
 };
@@ -34,8 +34,8 @@ constexpr TDefCampo CamposC385[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_COFINS", 0, 2),
     CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_COFINS"),
-    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_COFINS", 0, 2),
     CampoString("COD_CTA", 255),
 };
@@ -66,8 +66,8 @@ constexpr TDefCampo CamposC481[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_PIS", 0, 2),
     CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_PIS"),
-    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_PIS", 0, 2),
     CampoString("COD_ITEM", 60),
     CampoString("COD_CTA", 255),
@@ -79,8 +79,8 @@ constexpr TDefCampo CamposC485[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_COFINS", 0, 2),
     CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_COFINS"),
-    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_COFINS", 0, 2),
     CampoString("COD_ITEM", 60),
     CampoString("COD_CTA", 255),
@@ -102,8 +102,8 @@ constexpr TDefCampo CamposC491[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_PIS", 0, 2),
     CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_PIS"),
-    CampoDecimalVazio("ALIQ_PIS_QUANT"),
+    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_PIS", 0, 2),
     CampoString("COD_CTA", 255),
 };
@@ -116,8 +116,8 @@ constexpr TDefCampo CamposC495[] = {
     CampoDecimal("VL_ITEM", 0, 2),
     CampoDecimal("VL_BC_COFINS", 0, 2),
     CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimalVazio("QUANT_BC_COFINS"),
-    CampoDecimalVazio("ALIQ_COFINS_QUANT"),
+    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
+    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
     CampoDecimal("VL_COFINS", 0, 2),
     CampoString("COD_CTA", 255),
 };
@@ -130,6 +130,13 @@ T* PrimeiroFilhoIgual(const TEFD_RegistroBase& pai, TEFD_TipoRegistro tipo, F&& 
         for (auto* r : *itens)
             if (r->Reg() == tipo && igual(*static_cast<T*>(r))) return static_cast<T*>(r);
     return nullptr;
+}
+
+// The key holds the item and its rate per unit, so the quantities of a merge are of one unit: summed
+// when a line informs one, and left without value when no line does.
+void SomaQuantidade(TEFD_RegistroBase& existente, const TEFD_RegistroBase& novo, int campo) {
+    if (!novo.TemValor(campo)) return;
+    existente.SetDecimal(campo, (existente.TemValor(campo) ? existente.Decimal(campo) : 0) + novo.Decimal(campo));
 }
 }  // namespace
 
@@ -144,8 +151,7 @@ TEFD_Registro_C490PisCofins::TEFD_Registro_C490PisCofins() : TEFD_RegistroBase(D
 TEFD_Registro_C491::TEFD_Registro_C491() : TEFD_RegistroBase(DescritorC491) {}
 TEFD_Registro_C495::TEFD_Registro_C495() : TEFD_RegistroBase(DescritorC495) {}
 
-// Key: situation, rates, account and item (texts compared exactly, rates as held). The quantities are
-// not summed.
+// Key: situation, rates, account and item (texts compared exactly, rates as held).
 bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
     if (!VFRegistro) return false;
     if (VFRegistro->Reg() == rgEFDC481) {
@@ -156,6 +162,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        SomaQuantidade(*e, n, 6);
         e->SetVlPis(e->VlPis() + n.VlPis());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -168,6 +175,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        SomaQuantidade(*e, n, 6);
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -186,6 +194,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
+        SomaQuantidade(*e, n, 8);
         e->SetVlPis(e->VlPis() + n.VlPis());
         return true;
     }
@@ -198,6 +207,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
+        SomaQuantidade(*e, n, 8);
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         return true;
     }

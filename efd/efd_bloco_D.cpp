@@ -22,13 +22,13 @@ constexpr TDefCampo CamposD100[] = {
     CampoStringFixo("COD_MOD", 2),
     CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
     CampoString("SER", 4),
-    CampoString("SUB", 3, NaoLido),
+    CampoString("SUB", SemLimite),  // as the input has it, whatever its width
     CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
     CampoStringFixo("CHV_CTE", 44),
     CampoData("DT_DOC", VazioZero),
     CampoData("DT_A_P", VazioZero),
     CampoString("TP_CT-e", 1),
-    CampoStringFixo("CHV_CTE_REF", 44, NaoLido),
+    CampoString("CHV_CTE_REF", SemLimite),  // as the input has it, whatever its width
     CampoDecimal("VL_DOC", 0, 2),
     CampoDecimal("VL_DESC", 0, 2),
     CampoStringFixo("IND_FRT", 1),
@@ -75,7 +75,7 @@ constexpr TDefCampo CamposD500[] = {
     CampoStringFixo("COD_MOD", 2),
     CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
     CampoString("SER", 4),
-    CampoInteiro("SUB", TEscrita::Inteiro, 3, VazioSemValor),
+    CampoString("SUB", SemLimite),  // a code: its leading zeros are part of it
     CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
     CampoData("DT_DOC"),
     CampoData("DT_A_P"),

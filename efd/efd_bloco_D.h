@@ -112,8 +112,8 @@ public:
     EFD_TEXTO(CodMod, 5)
     EFD_INTEIRO(CodSit, 6)
     EFD_TEXTO(Ser, 7)
-    // SUB may be empty: then it has no value and is written empty.
-    EFD_INTEIRO(Sub, 8)
+    // SUB as the input has it: leading zeros kept, empty written empty.
+    EFD_TEXTO(Sub, 8)
     EFD_INTEIRO(NumDoc, 9)
     EFD_DATA(DtDoc, 10)
     EFD_DATA(DtAP, 11)

@@ -10,7 +10,7 @@ constexpr TDefCampo CamposM100[] = {
     CampoDecimal("VL_BC_PIS", 0, 2),
     CampoDecimal("ALIQ_PIS", 8, 4),
     CampoDecimal("QUANT_BC_PIS", 0, 3),
-    CampoDecimal("ALIQ_PIS_QUANT", 0, 4),
+    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, OpcaoCampo::VazioSemValor),  // part of the key: empty stays empty
     CampoDecimal("VL_CRED", 0, 2),
     CampoDecimal("VL_AJUS_ACRES", 0, 2),
     CampoDecimal("VL_AJUS_REDUC", 0, 2),

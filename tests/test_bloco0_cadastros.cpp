@@ -78,12 +78,14 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
         {"0190 DESCR without the 255 cap", "|0190|UN|" + Longo300 + "|", "|0190|UN|" + Longo300 + "|"},
         {"0200 complete", "|0200|P1|PRODUTO 1|7890000000001|P0|UN|00|22030000|01|22||18,00|",
          "|0200|P1|PRODUTO 1|7890000000001|P0|UN|00|22030000|01|22||18,00|"},
-        {"0200 COD_GEN empty written 00, ALIQ_ICMS empty written 0,00", "|0200|P2|INSUMO|||KG|01|22071000|||||",
-         "|0200|P2|INSUMO|||KG|01|22071000||00||0,00|"},
-        {"0200 COD_LST never written", "|0200|S1|SERVICO|||UN|09||||1401|5|", "|0200|S1|SERVICO|||UN|09|||00||5,00|"},
-        {"0200 CEST never written", "|0200|P1|A|||UN|00|22030000|||||0300100|", "|0200|P1|A|||UN|00|22030000||00||0,00|"},
+        {"0200 COD_GEN empty written empty, ALIQ_ICMS empty written 0,00", "|0200|P2|INSUMO|||KG|01|22071000|||||",
+         "|0200|P2|INSUMO|||KG|01|22071000||||0,00|"},
+        {"0200 COD_LST as read", "|0200|S1|SERVICO|||UN|09||||1401|5|", "|0200|S1|SERVICO|||UN|09||||1401|5,00|"},
+        {"0200 COD_LST wider than the layout as read", "|0200|S1|SERVICO|||UN|09||||14.01|5|",
+         "|0200|S1|SERVICO|||UN|09||||14.01|5,00|"},
+        {"0200 CEST never written", "|0200|P1|A|||UN|00|22030000|||||0300100|", "|0200|P1|A|||UN|00|22030000||||0,00|"},
         {"0200 free texts without the 255 cap", "|0200|P1|" + Longo300 + "|" + Longo300 + "||UN|00||||||",
-         "|0200|P1|" + Longo300 + "|" + Longo300 + "||UN|00|||00||0,00|"},
+         "|0200|P1|" + Longo300 + "|" + Longo300 + "||UN|00|||||0,00|"},
         {"0400", "|0400|5102|VENDA DE MERCADORIA|", "|0400|5102|VENDA DE MERCADORIA|"},
         {"0400 DESCR_NAT without the 255 cap", "|0400|5102|" + Longo300 + "|", "|0400|5102|" + Longo300 + "|"},
         {"0450", "|0450|I1|TEXTO LIVRE|", "|0450|I1|TEXTO LIVRE|"},
@@ -106,7 +108,6 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
 
 TEST(Bloco0Cadastros, ErrorsOfReadingAndWriting) {
     const std::vector<CasoLinha> casos = {
-        {"0150 COD_PAIS empty", "|0150|F1|A|||||||||||", "'' is not a valid integer value"},
         {"0150 COD_MUN not a number", "|0150|F1|A|1058||||35A||||||", "'35A' is not a valid integer value"},
         {"0150 line cut short", "|0150|F1|A|1058|", "List index out of bounds (5)"},
         {"0200 TIPO_ITEM empty", "|0200|P1|A|||UN||||||0|", "'' is not a valid integer value"},
@@ -165,7 +166,7 @@ TEST(Bloco0Cadastros, RevenueAmountsReadLenientlyAsZero) {
 TEST(Bloco0Cadastros, FieldsAnsweredByName) {
     auto r0150 = Le("|0150|F1|A|1058|||||12345678|||||");
     EXPECT_EQ(r0150->CampoEspecial("COD_PART"), TVariante(std::string("F1")));
-    EXPECT_EQ(r0150->CampoEspecial("COD_PAIS"), TVariante(std::int64_t{1058}));
+    EXPECT_EQ(r0150->CampoEspecial("COD_PAIS"), TVariante(std::string("1058")));
     EXPECT_EQ(r0150->CampoEspecial("SUFRAMA"), TVariante(std::string(" 12345678")));
     EXPECT_EQ(static_cast<TEFD_Registro_0150*>(r0150.get())->SuframaLido(), "12345678");
     EXPECT_EQ(r0150->CampoEspecial("COD_MUN"), TVariante());  // empty on input: no value
@@ -173,7 +174,7 @@ TEST(Bloco0Cadastros, FieldsAnsweredByName) {
     EXPECT_EQ(r0150->CampoEspecial("OUTRO"), TVariante());
 
     auto r0200 = Le("|0200|P1|A|||UN|00|||||0|");
-    EXPECT_EQ(r0200->CampoEspecial("COD_GEN"), TVariante(std::int64_t{0}));
+    EXPECT_EQ(r0200->CampoEspecial("COD_GEN"), TVariante());  // empty on input: no value
     EXPECT_EQ(r0200->CampoEspecial("ALIQ_ICMS"), TVariante(0.0));
     EXPECT_EQ(r0200->CampoEspecial("CEST"), TVariante());
 
@@ -198,10 +199,10 @@ TEST(Bloco0Cadastros, ItemWritesCestOnlyForFiscalFilesOfLaterLayouts) {
         std::string saida;
     };
     const std::vector<Caso> casos = {
-        {TTipoArquivo::PisCofins, 6, "|0200|P1|A|||UN|00|||00||0,00|"},
-        {TTipoArquivo::PisCofins, 12, "|0200|P1|A|||UN|00|||00||0,00|"},
-        {TTipoArquivo::Fiscal, 10, "|0200|P1|A|||UN|00|||00||0,00|"},
-        {TTipoArquivo::Fiscal, 11, "|0200|P1|A|||UN|00|||00||0,00|0300100|"},
+        {TTipoArquivo::PisCofins, 6, "|0200|P1|A|||UN|00|||||0,00|"},
+        {TTipoArquivo::PisCofins, 12, "|0200|P1|A|||UN|00|||||0,00|"},
+        {TTipoArquivo::Fiscal, 10, "|0200|P1|A|||UN|00|||||0,00|"},
+        {TTipoArquivo::Fiscal, 11, "|0200|P1|A|||UN|00|||||0,00|0300100|"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.versao);

@@ -97,15 +97,15 @@ const Linhas Esperado = {
     Matriz0140,
     "|0150|F001|FORNECEDOR MATRIZ|1058|44555666000177|||3550308||RUA A|10||CENTRO|",
     "|0190|UN|UNIDADE|",
-    "|0200|P1|PRODUTO 1|||UN|00|22030000||00||18,00|",
+    "|0200|P1|PRODUTO 1|||UN|00|22030000||||18,00|",
     "|0400|5102|VENDA|",
     "|0450|I1|TEXTO MATRIZ|",
     Filial0140a,
     "|0150|F001|FORNECEDOR FILIAL|1058|44555666000177|||3304557| 12345678|||||",
-    "|0200|P1|PRODUTO 1 RJ|||UN|00|22030000||00||12,00|",
+    "|0200|P1|PRODUTO 1 RJ|||UN|00|22030000||||12,00|",
     Filial0140b,
     "|0190|KG|QUILOGRAMA|",
-    "|0200|S1|SERVICO|||UN|09|||00||0,00|",
+    "|0200|S1|SERVICO|||UN|09|||||0,00|",
     "|0450|I2|TEXTO FILIAL|",
     "|0500|01012020|01|A|5|1.1.01|CAIXA MATRIZ|1.01||",
     "|0500|01012020|01|S|4|1.1|DISPONIVEL|||",
@@ -233,7 +233,7 @@ TEST(Bloco0Unificacao, ReadingErrorNamesFileAndLine) {
     const std::vector<Caso> casos = {
         {"|0500|01012020|01|A|X|1.1|CAIXA|||", "'X' is not a valid integer value"},
         {"|0500|99992020|01|A|5|1.1|CAIXA|||", "'99/99/2020' is not a valid date"},
-        {"|0150|F001|FORNECEDOR|||||||||||", "'' is not a valid integer value"},
+        {"|0150|F001|FORNECEDOR|1058||||35A||||||", "'35A' is not a valid integer value"},
         {"|0200|P1|A|||UN|00|||||1,2,3|", "'1,2,3' is not a valid floating point value"},
         {"|0190|UN|", "List index out of bounds (3)"},
     };
@@ -307,7 +307,7 @@ TEST(Bloco0Unificacao, OfficialExampleWithTwoEstablishments) {
     EXPECT_EQ(ComCodigo(linhas, "0150").size(), 4u);
     const auto itens = ComCodigo(linhas, "0200");
     EXPECT_NE(std::find(itens.begin(), itens.end(), "|0200|P1|Produto 1|||UN|04|32081010||32||18,00|"), itens.end());
-    EXPECT_NE(std::find(itens.begin(), itens.end(), "|0200|S1|servico estab2||||09|||00||0,00|"), itens.end());
+    EXPECT_NE(std::find(itens.begin(), itens.end(), "|0200|S1|servico estab2||||09|||||0,00|"), itens.end());
     // The second establishment's registries follow its 0140.
     const auto rj = std::find(linhas.begin(), linhas.end(), estabelecimentos[1]);
     ASSERT_NE(rj, linhas.end());

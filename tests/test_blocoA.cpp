@@ -27,11 +27,13 @@ TEST(BlocoA_A100, EmptyDatesAreWrittenEmpty) {
     EXPECT_EQ(r->TextoLinha(), "|A100|1|0|PART01|00|||123||||1000,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|");
 }
 
-TEST(BlocoA_A100, CancelledDocumentKeepsOnlyItsIdentification) {
-    // Key, dates and amounts of a cancelled invoice are neither converted nor written.
-    auto r = Le<TEFD_Registro_A100>("|A100|1|0|PART01|02|A|1|124|CHAVE02|05012024|06012024|xx|0|yy|990,00|6,44|990,00|29,70|1,00|2,00|50,00|");
-    EXPECT_EQ(r->TextoLinha(), "|A100|1|0|PART01|02|A|1|124" + std::string(14, '|'));
-    EXPECT_EQ(r->Ignorados(), (std::vector<std::int32_t>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
+TEST(BlocoA_A100, CancelledDocumentKeepsWhatItInformsAndItsEmptyAmountsStayEmpty) {
+    const std::string identificacao = "|A100|1|0|PART01|02|A|1|124|CHAVE02|05012024|06012024|";
+    auto r = Le<TEFD_Registro_A100>(identificacao + "|0|||||||||");
+    EXPECT_EQ(r->TextoLinha(), identificacao + "|0|||||||||");
+    EXPECT_EQ(r->Ignorados(), (std::vector<std::int32_t>{12, 14, 15, 16, 17, 18, 19, 20, 21}));
+    auto informado = Le<TEFD_Registro_A100>(identificacao + "990|0||990|6,44||||||");
+    EXPECT_EQ(informado->TextoLinha(), identificacao + "990,00|0||990,00|6,44||||||");
 
     // A cancelled line may stop after DT_EXE_SERV; its dates are still checked.
     auto curta = Le<TEFD_Registro_A100>("|A100|0|1||02|||125||||");
@@ -68,15 +70,13 @@ struct CasoA170 {
     std::string saida;
 };
 
-TEST(BlocoA_A170, SituationThreeWritesNoBaseNorRateAndAZeroAmount) {
+TEST(BlocoA_A170, EveryItemWrittenAsReadWhateverItsSituation) {
     const std::vector<CasoA170> casos = {
         {A170Normal, "|A170|0001|SERV01|PINTURA|100,00|0,00|13|0|01|100,00|1,65|1,65|01|100,00|7,60|7,60|CONTA1|CC1|"},
         {"|A170|2|SERV01||100|0|||03|100|1,65|1,65|03|100|7,6|7,6|||",
-         "|A170|0002|SERV01||100,00|0,00|||03|||0,00|03|||0,00|||"},
+         "|A170|0002|SERV01||100,00|0,00|||03|100,00|1,65|1,65|03|100,00|7,60|7,60|||"},
         {"|A170|3|SERV01||100|0|||3|100|1,65|1,65|01|100|7,6|7,6|||",
-         "|A170|0003|SERV01||100,00|0,00|||03|||0,00|01|100,00|7,60|7,60|||"},
-        {"|A170|4|SERV01||100|0|||01|100|1,65|1,65|03|100|7,6|7,6|||",
-         "|A170|0004|SERV01||100,00|0,00|||01|100,00|1,65|1,65|03|||0,00|||"},
+         "|A170|0003|SERV01||100,00|0,00|||03|100,00|1,65|1,65|01|100,00|7,60|7,60|||"},
         // Rates are written with two decimals.
         {"|A170|9999|S||1|0|||50|1|0,65|0,01|50|1|3|0,03|||", "|A170|9999|S||1,00|0,00|||50|1,00|0,65|0,01|50|1,00|3,00|0,03|||"},
     };
@@ -144,9 +144,9 @@ TEST(BlocoA_Passagem, EveryFileCarriedOverInOrder) {
                   "|A010|11222333000181|",
                   A100Normal,
                   "|A170|0001|SERV01|PINTURA|100,00|0,00|13|0|01|100,00|1,65|1,65|01|100,00|7,60|7,60|CONTA1|CC1|",
-                  "|A170|0002|SERV02||50,00|0,00|||03|||0,00|03|||0,00|||",
+                  "|A170|0002|SERV02||50,00|0,00|||03|50,00|1,65|0,83|03|50,00|7,60|3,80|||",
                   "|A010|11222333000262|",
-                  "|A100|0|0|PART09|02|B|2|900" + std::string(14, '|'),
+                  "|A100|0|0|PART09|02|B|2|900|CHAVE09|01012024|02012024|10,00|0|1,00|1,00|1,00|1,00|1,00|1,00|1,00|1,00|",
                   "|A100|0|0|PART09|00|B|2|901||01012024||10,00|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
                   "|A170|0001|SERV03||10,00|0,00|||01|10,00|0,65|0,07|01|10,00|3,00|0,30|||",
                   "|A990|10|",

@@ -79,24 +79,24 @@ TEST(BlocoCRegistros, C100RegularDocumentKeepsEveryField) {
     EXPECT_EQ(r->TipoArquivo(), TTipoArquivo::PisCofins);
 }
 
-TEST(BlocoCRegistros, C100CancelledDeniedOrUnusedKeepsOnlyItsIdentification) {
-    const std::string esperado = "|C100|0|1||55|%s|1|123|" + Chave + "|" + std::string(20, '|');
+TEST(BlocoCRegistros, C100CancelledDeniedOrUnusedKeepsWhatItInformsAndItsEmptyAmountsStayEmpty) {
     for (const std::string situacao : {"02", "03", "04", "05"}) {
         SCOPED_TRACE(situacao);
+        // Participant and amounts informed: written as read.
         auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, situacao}})), TTipoArquivo::PisCofins);
-        std::string e = esperado;
-        e.replace(e.find("%s"), 2, situacao);
-        EXPECT_EQ(r->TextoLinha(), e);
-        std::vector<std::int32_t> ignorados;
-        for (int n = 10; n <= 29; ++n) ignorados.push_back(n);
-        EXPECT_EQ(r->Ignorados(), ignorados);
-        EXPECT_EQ(r->CodPart(), "");
+        EXPECT_EQ(r->TextoLinha(), "|C100|0|1|PART01|55|" + situacao + "|1|123|" + Chave +
+                                       "|05012024|06012024|1000,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|0,00|0,00|0,00|"
+                                       "0,00|0,00|6,50|30,00|0,00|0,00|");
+        EXPECT_TRUE(r->Ignorados().empty());
+        // Left empty: written empty, not as 0,00.
+        std::map<int, std::string> vazios = {{4, ""}, {6, situacao}};
+        for (int n = 10; n <= 29; ++n) vazios[n] = "";
+        auto sem = Le<TEFD_Registro_C100>(Linha(Com(C100Base, vazios)), TTipoArquivo::PisCofins);
+        EXPECT_EQ(sem->TextoLinha(), "|C100|0|1||55|" + situacao + "|1|123|" + Chave + "|" + std::string(20, '|'));
     }
-    // Such a line may end after CHV_NFE, and its other items are not even looked at.
+    // Such a line may end after CHV_NFE.
     auto curta = Le<TEFD_Registro_C100>("|C100|0|1|PART|55|02|1|123|" + Chave + "|", TTipoArquivo::PisCofins);
-    EXPECT_EQ(curta->TextoLinha(), "|C100|0|1||55|02|1|123|" + Chave + "|" + std::string(20, '|'));
-    auto lixo = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, "04"}, {10, "x"}, {12, "y"}})), TTipoArquivo::PisCofins);
-    EXPECT_EQ(Campo(lixo->TextoLinha(), 12), "");
+    EXPECT_EQ(curta->TextoLinha(), "|C100|0|1|PART|55|02|1|123|" + Chave + "|" + std::string(20, '|'));
     // Situations 1 and 6 are regular documents.
     for (const std::string situacao : {"01", "06"}) {
         auto r = Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, situacao}})), TTipoArquivo::PisCofins);
@@ -251,12 +251,17 @@ TEST(BlocoCRegistros, C170FollowsItsParentsSituationSetAfterReading) {
     EXPECT_EQ(Campo(c170->TextoLinha(), 5), "");
 }
 
-TEST(BlocoCRegistros, C170QuantityBasesAreKeptButWrittenEmpty) {
-    const std::string l = C170SobC100("00", {{28, "10,000"}, {29, "0,8600"}, {34, "10,000"}, {35, "3,9600"}});
-    for (int n : {28, 29, 34, 35}) EXPECT_EQ(Campo(l, n), "") << n;
+TEST(BlocoCRegistros, C170QuantityBasesAndRatesPerQuantityWrittenAsRead) {
+    const std::string l = C170SobC100("00", {{28, "10,000"}, {29, "0,8600"}, {34, "10"}, {35, "3,96"}});
+    EXPECT_EQ(Campo(l, 28), "10,000");
+    EXPECT_EQ(Campo(l, 29), "0,8600");
+    EXPECT_EQ(Campo(l, 34), "10,000");
+    EXPECT_EQ(Campo(l, 35), "3,9600");
+    // Left empty: no value, written empty.
+    const std::string vazio = C170SobC100("00", {});
+    for (int n : {28, 29, 34, 35}) EXPECT_EQ(Campo(vazio, n), "") << n;
     auto r = Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{28, "10,000"}})), TTipoArquivo::PisCofins, 6);
     EXPECT_DOUBLE_EQ(r->QuantBcPis(), 10.0);
-    // They are still read as decimals.
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{34, "1,0,0"}})), TTipoArquivo::PisCofins, 6); }),
               "'1,0,0' is not a valid floating point value");
 }
@@ -302,7 +307,7 @@ const std::vector<std::string> C175Base = {"C175", "5102", "2,675", "abc", "01",
 
 TEST(BlocoCRegistros, C175ConsolidationByCfopIsLenientAndRoundsVlOpr) {
     auto r = Le<TEFD_Registro_C175PisCofins>(Linha(C175Base));
-    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1|INFO|");
+    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|10,000|2,0000|1,65|01|100,00|7,6000|10,000|2,0000|7,60|1.1|INFO|");
     struct Caso { std::string entrada, escrito; bool soVlOpr; };
     const Caso casos[] = {
         {"abc", "0,00", false}, {"", "0,00", false},
@@ -322,10 +327,12 @@ TEST(BlocoCRegistros, C175ConsolidationByCfopIsLenientAndRoundsVlOpr) {
     EXPECT_EQ(Campo(Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{7, "x"}})))->TextoLinha(), 7), "0,0000");
 }
 
-TEST(BlocoCRegistros, C175FieldsNotReadAndErrors) {
-    auto r = Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "x"}, {9, "y"}, {14, "z"}, {15, "w"}})));
-    EXPECT_DOUBLE_EQ(r->QuantBcPis(), 0.0);
-    EXPECT_EQ(r->CodItem(), "");
+TEST(BlocoCRegistros, C175QuantitiesWrittenAsReadAndErrors) {
+    auto r = Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "5"}, {9, "0,1234"}, {14, "5,000"}, {15, "0,5"}})));
+    EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|5,000|0,1234|1,65|01|100,00|7,6000|5,000|0,5000|7,60|1.1|INFO|");
+    EXPECT_DOUBLE_EQ(r->QuantBcPis(), 5.0);
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "x"}}))); }),
+              "'x' is not a valid floating point value");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(std::vector<std::string>(C175Base.begin(), C175Base.end() - 1))); }),
               "List index out of bounds (18)");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }), "List index out of bounds (5)");

@@ -95,7 +95,8 @@ TEST(BlocoCUnifica, UtilityBillKeyFollowsTheHeadOfficeLayoutVersion) {
     const Caso casos[] = {
         {"005", corpo + Chave + "|", corpo},
         {"006", corpo, corpo + "|"},
-        {"006", "|C500|PART01|06|00|001|1|9|05012024|06012024|150,00|27,00|ABC|0,98|4,50|" + Chave + "|", corpo + Chave + "|"},
+        {"006", "|C500|PART01|06|00|001|1|9|05012024|06012024|150,00|27,00|ABC|0,98|4,50|" + Chave + "|",
+         "|C500|PART01|06|00|001|1|9|05012024|06012024|150,00|27,00|ABC|0,98|4,50|" + Chave + "|"},
     };
     for (const auto& c : casos) {
         apoio::TPastaTemporaria pasta;

@@ -31,22 +31,22 @@ TEST(BlocoCVarejo, RecordsAreWrittenAsTheirTablesSay) {
         {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|250|1.500,00|10|",
          "|C380|02|01012024|31012024|1|250|1500,00|10,00|"},
         {Render<TEFD_Registro_C381>, "|C381|01|ITEM|100|100|0,65|12,000|0,8600|0,65|1.1|",
-         "|C381|01|ITEM|100,00|100,00|0,6500|||0,65|1.1|"},
+         "|C381|01|ITEM|100,00|100,00|0,6500|12,000|0,8600|0,65|1.1|"},
         {Render<TEFD_Registro_C385>, "|C385|01|ITEM|100|100|3|12,000|3,9600|3|1.1|",
-         "|C385|01|ITEM|100,00|100,00|3,0000|||3,00|1.1|"},
+         "|C385|01|ITEM|100,00|100,00|3,0000|12,000|3,9600|3,00|1.1|"},
         {Render<TEFD_Registro_C400>, "|C400|2D|MODELO|FAB123|1|", "|C400|2D|MODELO|FAB123|1|"},
         {Render<TEFD_Registro_C405>, "|C405|15012024|10|250|12345|1000,5|200|",
          "|C405|15012024|10|250|12345|1000,50|200,00|"},
         {Render<TEFD_Registro_C405>, "|C405||10|250|12345|0|0|", "|C405||10|250|12345|0,00|0,00|"},
         {Render<TEFD_Registro_C481>, "|C481|01|10|10|0,65|12,000|0,8600|0,07|A|1.1|",
-         "|C481|01|10,00|10,00|0,6500|||0,07|A|1.1|"},
+         "|C481|01|10,00|10,00|0,6500|12,000|0,8600|0,07|A|1.1|"},
         {Render<TEFD_Registro_C485>, "|C485|01|10|10|3|12,000|3,9600|0,30|A|1.1|",
-         "|C485|01|10,00|10,00|3,0000|||0,30|A|1.1|"},
+         "|C485|01|10,00|10,00|3,0000|12,000|3,9600|0,30|A|1.1|"},
         {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31012024|2D|", "|C490|01012024|31012024|2D|"},
         {Render<TEFD_Registro_C490PisCofins>, "|C490|||2D|", "|C490|||2D|"},
         {Render<TEFD_Registro_C491>, "|C491|A|01|5102|10|10|0,65|1|2|0,07|1.1|",
-         "|C491|A|01|5102|10,00|10,00|0,6500|||0,07|1.1|"},
-        {Render<TEFD_Registro_C495>, "|C495|A|01||10|10|3|1|2|0,30|1.1|", "|C495|A|01||10,00|10,00|3,0000|||0,30|1.1|"},
+         "|C491|A|01|5102|10,00|10,00|0,6500|1,000|2,0000|0,07|1.1|"},
+        {Render<TEFD_Registro_C495>, "|C495|A|01||10|10|3|1|2|0,30|1.1|", "|C495|A|01||10,00|10,00|3,0000|1,000|2,0000|0,30|1.1|"},
         {Render<TEFD_Registro_C501>, "|C501|50|100|04|100|1,65|1,65|1.1|", "|C501|50|100,00|04|100,00|1,6500|1,65|1.1|"},
         {Render<TEFD_Registro_C505>, "|C505|50|100|04|100|7,6|7,60|1.1|", "|C505|50|100,00|04|100,00|7,6000|7,60|1.1|"},
     };
@@ -156,7 +156,7 @@ TEST(BlocoCVarejo, C405FoldsAnEqualC481IntoItsChild) {
     EXPECT_DOUBLE_EQ(filho->VlItem(), 110);
     EXPECT_DOUBLE_EQ(filho->VlBcPis(), 110);
     EXPECT_DOUBLE_EQ(filho->VlPis(), 0.72);
-    EXPECT_DOUBLE_EQ(filho->QuantBcPis(), 5);  // quantities are not summed
+    EXPECT_DOUBLE_EQ(filho->QuantBcPis(), 12);  // one item at one rate per unit: one unit
     EXPECT_EQ(c405->QuantidadeFilhos(), 2);    // nothing attached
     EXPECT_DOUBLE_EQ(igual->VlItem(), 10);     // the given record is unchanged
 
@@ -175,6 +175,7 @@ TEST(BlocoCVarejo, C405FoldsAnEqualC481IntoItsChild) {
     EXPECT_DOUBLE_EQ(outro->VlItem(), 110);
     EXPECT_DOUBLE_EQ(outro->VlBcCofins(), 110);
     EXPECT_DOUBLE_EQ(outro->VlCofins(), 3.3);
+    EXPECT_FALSE(outro->TemValor(6));  // no line informs a quantity: none is made up
 
     auto estranho = Le<TEFD_Registro_C491>("|C491|A|01|5102|10|10|0,65|||0,07|1.1|");
     EXPECT_FALSE(c405->SomaRegistroExistente(estranho.get()));
@@ -195,6 +196,7 @@ TEST(BlocoCVarejo, C490FoldsBasesAndContributionsButNotTheItemValue) {
     EXPECT_DOUBLE_EQ(pis->VlBcPis(), 110);
     EXPECT_DOUBLE_EQ(pis->VlPis(), 0.72);
     EXPECT_DOUBLE_EQ(pis->VlItem(), 100);
+    EXPECT_FALSE(pis->TemValor(8));
 
     auto outroCfop = Le<TEFD_Registro_C491>("|C491|A|01|5405|10|10|0,65|||0,07|1.1|");
     EXPECT_FALSE(c490->SomaRegistroExistente(outroCfop.get()));
@@ -221,18 +223,22 @@ std::string C500(int versao, const std::string& linha) {
     return Le<TEFD_Registro_C500>(linha, TTipoArquivo::PisCofins, versao)->TextoLinha();
 }
 
-TEST(BlocoCEnergia, C500SubIsAlwaysZeroCodInfEmptyAndTheKeyDependsOnTheVersion) {
-    const std::string comChave = "|C500|PART01|06|00|001|1|123|05012024|06012024|150,00|27,00|ABC|0,98|4,50|" + Chave + "|";
-    const std::string semChave = "|C500|PART01|06|00|001||123|05012024|06012024|150,00|27,00||0,98|4,50|";
-    const std::string corpo = "|C500|PART01|06|00|001|0|123|05012024|06012024|150,00|27,00||0,98|4,50|";
-    EXPECT_EQ(C500(6, comChave), corpo + Chave + "|");
-    EXPECT_EQ(C500(7, comChave), corpo + Chave + "|");
-    EXPECT_EQ(C500(6, semChave), corpo + "|");
+TEST(BlocoCEnergia, C500SubAndCodInfAsReadAndTheKeyDependsOnTheVersion) {
+    const std::string corpo = "|C500|PART01|06|00|001|2|123|05012024|06012024|150,00|27,00|ABC|0,98|4,50|";
+    const std::string comChave = corpo + Chave + "|";
+    EXPECT_EQ(C500(6, comChave), comChave);
+    EXPECT_EQ(C500(7, comChave), comChave);
+    EXPECT_EQ(C500(6, corpo), corpo + "|");
     EXPECT_EQ(C500(5, comChave), corpo);
-    EXPECT_EQ(C500(5, semChave), corpo);
+    EXPECT_EQ(C500(5, corpo), corpo);
+    // Empty stays empty; a code wider than the layout is carried as the input has it.
+    const std::string vazios = "|C500|PART01|06|00|001||123|05012024|06012024|150,00|27,00||0,98|4,50|";
+    EXPECT_EQ(C500(5, vazios), vazios);
+    const std::string largos = "|C500|PART01|06|00|001|0001|123|05012024|06012024|150,00|27,00|ABCDEFG|0,98|4,50|";
+    EXPECT_EQ(C500(5, largos), largos);
     auto r = Le<TEFD_Registro_C500>(comChave, TTipoArquivo::PisCofins, 5);
-    EXPECT_EQ(r->Sub(), "0");
-    EXPECT_EQ(r->CodInf(), "");
+    EXPECT_EQ(r->Sub(), "2");
+    EXPECT_EQ(r->CodInf(), "ABC");
     EXPECT_EQ(r->CHV_DOCe(), Chave);  // read, only not written in older layouts
     EXPECT_EQ(r->VersaoLeiaute(), 5);
     EXPECT_EQ(r->TipoArquivo(), TTipoArquivo::PisCofins);
@@ -283,7 +289,7 @@ TEST(BlocoCEnergia, C500AnswersNamesByItsOwnFields) {
     EXPECT_EQ(std::get<std::int64_t>(r->ReadCampoEspecial("NUM_DOC")), 123);
     EXPECT_DOUBLE_EQ(std::get<double>(r->ReadCampoEspecial("VL_COFINS")), 4.5);
     EXPECT_EQ(std::get<std::string>(r->ReadCampoEspecial("CHV_DOCE")), Chave);
-    EXPECT_EQ(std::get<std::string>(r->ReadCampoEspecial("SUB")), "0");
+    EXPECT_EQ(std::get<std::string>(r->ReadCampoEspecial("SUB")), "1");
     EXPECT_EQ(std::get<std::string>(r->ReadCampoEspecial("IND_OPER")), "");
     EXPECT_DOUBLE_EQ(std::get<double>(r->ReadCampoEspecial("VL_FORN")), 0.0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(r->ReadCampoEspecial("OUTRO")));

@@ -15,8 +15,8 @@ namespace {
 const std::string Chave(44, '3');
 const std::string D100Entrada = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" + std::string(44, '4') +
                                 "|500,00|0|1|500,00|500,00|60,00|0|INF01|CONTA|";
-const std::string D100Saida = "|D100|0|1|PART01|57|00|1||12345|" + Chave +
-                              "|05012024|06012024|0||500,00|0,00|1|500,00|500,00|60,00|0,00|INF01|CONTA|";
+const std::string D100Saida = "|D100|0|1|PART01|57|00|1|A|12345|" + Chave + "|05012024|06012024|0|" + std::string(44, '4') +
+                              "|500,00|0,00|1|500,00|500,00|60,00|0,00|INF01|CONTA|";
 const std::string D101Entrada = "|D101|0|500,00|50|13|500,00|1,65|8,25|CONTA|";
 const std::string D101Saida = "|D101|0|500,00|50|13|500,00|1,6500|8,25|CONTA|";
 const std::string D105Entrada = "|D105|0|500,00|50|13|500,00|7,6|38,00|CONTA|";
@@ -27,11 +27,15 @@ const std::string D500Saida =
 
 TData Jan2024() { return CodificaData(2024, 1, 1); }
 
-TEST(BlocoD_D100, SubseriesAndReferencedKeyAreNotCarried) {
+TEST(BlocoD_D100, SubseriesAndReferencedKeyAsRead) {
     auto r = Le<TEFD_Registro_D100>(D100Entrada, TTipoArquivo::PisCofins, Jan2024());
     EXPECT_EQ(r->TextoLinha(), D100Saida);
-    EXPECT_EQ(r->Sub(), "");
-    EXPECT_EQ(r->ChvCteRef(), "");
+    EXPECT_EQ(r->Sub(), "A");
+    EXPECT_EQ(r->ChvCteRef(), std::string(44, '4'));
+    // Wider than the layout: carried as the input has it.
+    auto largo = Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|1|0001|1||05012024||0|123|1|0|1|1|0|0|0|||",
+                                        TTipoArquivo::PisCofins, Jan2024());
+    EXPECT_EQ(largo->TextoLinha(), "|D100|0|1|P|57|00|1|0001|1||05012024||0|123|1,00|0,00|1|1,00|0,00|0,00|0,00|||");
     EXPECT_EQ(r->NumDoc(), 12345);
 }
 
@@ -92,18 +96,16 @@ struct CasoSub {
     std::string escrito;
 };
 
-TEST(BlocoD_D500, SubseriesIsANumberOrEmpty) {
-    const std::vector<CasoSub> casos = {{"1", "1"}, {"01", "1"}, {"", ""}, {"123", "123"}};
+TEST(BlocoD_D500, SubseriesAsRead) {
+    const std::vector<CasoSub> casos = {{"1", "1"}, {"01", "01"}, {"", ""}, {"123", "123"}, {"A", "A"}};
     for (const auto& c : casos) {
         auto r = Le<TEFD_Registro_D500>("|D500|0|1|P|22|00|1|" + c.sub + "|777|05012024|06012024|1|0|1|0|0|0|0|0||0|0|",
                                         TTipoArquivo::PisCofins);
         EXPECT_EQ(r->TextoLinha(), "|D500|0|1|P|22|00|1|" + c.escrito +
                                        "|777|05012024|06012024|1,00|0,00|1,00|0,00|0,00|0,00|0,00|0,00||0,00|0,00|")
             << c.sub;
-        EXPECT_EQ(r->TemValor(8), !c.sub.empty());
+        EXPECT_EQ(r->Sub(), c.sub);
     }
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_D500>("|D500|0|1|P|22|00|1|A|777|05012024|06012024|1|0|1|0|0|0|0|0||0|0|", TTipoArquivo::PisCofins); }),
-              "'A' is not a valid integer value");
 }
 
 TEST(BlocoD_D500, DatesAreRequiredAndFiscalFieldsOnlyInTheFiscalFile) {

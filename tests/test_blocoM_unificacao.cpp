@@ -69,7 +69,7 @@ std::string M100(const std::string& cod, const std::string& ind, const std::stri
 std::string M100Saida(const std::string& cod, const std::string& ind, const std::string& vlCred,
                       const std::string& aliq = "1,6500", const std::string& indDesc = "0", int n = 1) {
     auto v = [n](int x) { return std::to_string(x * n); };
-    return "|M100|" + cod + "|" + ind + "|" + v(1000) + ",00|" + aliq + "|" + v(2) + ",000||" + vlCred + "|" + v(1) +
+    return "|M100|" + cod + "|" + ind + "|" + v(1000) + ",00|" + aliq + "|" + v(2) + ",000|0,8000|" + vlCred + "|" + v(1) +
            ",00|" + v(2) + ",00|" + v(3) + ",00|" + v(4) + ",00|" + indDesc + "|" + v(5) + ",00|" + v(6) + ",00|";
 }
 std::string M105(const std::string& nat, const std::string& cst, const std::string& vl, const std::string& quant,
@@ -102,11 +102,20 @@ struct CasoChave {
     TLinhas esperado;
 };
 
-TEST(BlocoMUnificacao, CreditKeyIsTheSameTextCodeAndTheSameIntegerOrigin) {
+TEST(BlocoMUnificacao, CreditKeyIsTheTextCodeTheIntegerOriginAndBothRatesAsNumbers) {
     const std::vector<CasoChave> casos = {
-        {"same key in head office and branch: summed, the branch's rate",
+        {"same key in head office and branch: summed",
+         {{M100("101", "0", "100")}, {M100("101", "0", "50", "1,6500")}},
+         {M100Saida("101", "0", "150,00", "1,6500", "0", 2)}},
+        {"another rate: another credit, whose amount is still its base times its rate",
          {{M100("101", "0", "100")}, {M100("101", "0", "50", "0,65")}},
-         {M100Saida("101", "0", "150,00", "0,6500", "0", 2)}},
+         {M100Saida("101", "0", "100,00"), M100Saida("101", "0", "50,00", "0,6500")}},
+        {"another rate per quantity: another credit",
+         {{M100("101", "0", "100")}, {"|M100|101|0|1000|1,65|2|0,9|50|1|2|3|4|0|5|6|"}},
+         {M100Saida("101", "0", "100,00"), "|M100|101|0|1000,00|1,6500|2,000|0,9000|50,00|1,00|2,00|3,00|4,00|0|5,00|6,00|"}},
+        {"an empty rate per quantity is 0, and stays empty as the first line had it",
+         {{"|M100|101|0|1000|1,65|||50|1|2|3|4|0|5|6|"}, {"|M100|101|0|1000|1,65||0|50|1|2|3|4|0|5|6|"}},
+         {"|M100|101|0|2000,00|1,6500|0,000||100,00|2,00|4,00|6,00|8,00|0|10,00|12,00|"}},
         {"'0' and '00' are the same integer",
          {{M100("101", "0", "100")}, {M100("101", "00", "50")}},
          {M100Saida("101", "0", "150,00", "1,6500", "0", 2)}},
@@ -134,7 +143,7 @@ TEST(BlocoMUnificacao, DiscountIndicatorBecomesOneWhenAnyLineSaysExactlyOne) {
     }
     // The COFINS credit follows the same rule.
     auto m = Registros({{"|M500|101|0|1|7,6|0|0|1|0|0|0|1|0|0|0|"}, {"|M500|101|0|1|7,6|0|0|1|0|0|0|1|1|0|0|"}});
-    EXPECT_EQ(m, TLinhas{"|M500|101|0|2,00|7,6000|0,000||2,00|0,00|0,00|0,00|2,00|1|0,00|0,00|"});
+    EXPECT_EQ(m, TLinhas{"|M500|101|0|2,00|7,6000|0,000|0,0000|2,00|0,00|0,00|0,00|2,00|1|0,00|0,00|"});
 }
 
 TEST(BlocoMUnificacao, CreditDetailsFollowTheCreditOfTheirLine) {
@@ -185,10 +194,10 @@ TEST(BlocoMUnificacao, CofinsDetailsGoUnderTheCurrentM500AndAreAlwaysSearched) {
          M105("02", "50", "1", "5", "A4").replace(1, 4, "M505")},
     });
     EXPECT_EQ(m, (TLinhas{
-                     "|M500|101|0|0,00|7,6000|0,000||20,00|0,00|0,00|0,00|20,00|0|0,00|0,00|",
+                     "|M500|101|0|0,00|7,6000|0,000|0,0000|20,00|0,00|0,00|0,00|20,00|0|0,00|0,00|",
                      M105Saida("01", "50", "11,00", "2,000", "A2", "M505"),
                      M105Saida("02", "50", "5,00", "5,000", "A4", "M505"),
-                     "|M500|201|0|0,00|7,6000|0,000||20,00|0,00|0,00|0,00|20,00|0|0,00|0,00|",
+                     "|M500|201|0|0,00|7,6000|0,000|0,0000|20,00|0,00|0,00|0,00|20,00|0|0,00|0,00|",
                      M105Saida("01", "50", "5,00", "7,000", "B2", "M505"),
                  }));
 }
@@ -304,7 +313,7 @@ TEST(BlocoMUnificacao, UntaxedRevenueByCstAndItsDetails) {
     // NAT_REC is summed, another joins that M400. A new CST brings new details. M410 before any M400 is dropped.
     const auto m = Registros({
         {"|M410|999|1|||", "|M400|06|100|3.01|HEAD|", "|M410|101|60|C1|D1|", "|M410|102|40|||"},
-        {"|M400|06|10|9.99|BRANCH|", "|M410|101|6|C9|D9|", "|M410|103|4|||", "|M400|07|5|||", "|M410|101|5|||",
+        {"|M400|06|10|3.01|BRANCH|", "|M410|101|6|C1|D9|", "|M410|103|4|||", "|M400|07|5|||", "|M410|101|5|||",
          "|M410|101|1|||"},
     });
     EXPECT_EQ(m, (TLinhas{"|M400|06|110,00|3.01|HEAD|", "|M410|101|66,00|C1|D1|", "|M410|102|40,00|||",
@@ -313,9 +322,22 @@ TEST(BlocoMUnificacao, UntaxedRevenueByCstAndItsDetails) {
     // joins the head office's M800 unsearched (that M800 line made a new record), and is then never
     // the one found, being the second of its key.
     const auto c = Registros({{"|M810|999|1|||", "|M800|06|100|3.01|HEAD|", "|M810|101|60|||"},
-                              {"|M810|101|1|||", "|M800|06|10|||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
+                              {"|M810|101|1|||", "|M800|06|10|3.01||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
     EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M810|101|1,00|||", "|M800|7|5,00|||",
                           "|M810|101|5,00|||"}));
+}
+
+TEST(BlocoMUnificacao, UntaxedRevenueAndItsDetailsAreKeptApartByAccount) {
+    // Two accounts of one CST are two records; a detail merges only with one of its NAT_REC and account.
+    const auto m = Registros({
+        {"|M400|06|100|3.01|A|", "|M410|101|60|C1||", "|M400|06|10|3.02|B|", "|M410|101|6|C1||"},
+        {"|M400|06|1|3.01||", "|M410|101|1|C1||", "|M410|101|2|C2||", "|M400|06|3|3.02||", "|M410|101|3|C1||"},
+    });
+    EXPECT_EQ(m, (TLinhas{"|M400|06|101,00|3.01|A|", "|M410|101|61,00|C1||", "|M410|101|2,00|C2||",
+                          "|M400|06|13,00|3.02|B|", "|M410|101|9,00|C1||"}));
+    const auto c = Registros({{"|M800|06|100|3.01||", "|M810|101|60|C1||"},
+                              {"|M800|06|1|3.09||", "|M810|101|1|C1||"}});
+    EXPECT_EQ(c, (TLinhas{"|M800|06|100,00|3.01||", "|M810|101|60,00|C1||", "|M800|06|1,00|3.09||", "|M810|101|1,00|C1||"}));
 }
 
 // ---- The block as a whole --------------------------------------------------------------------------------
@@ -343,14 +365,14 @@ TEST(BlocoMUnificacao, HeadOfficeAloneSortedByKindWithUnreadCodesGone) {
     }});
     EXPECT_EQ(m, (TLinhas{
                      "|M001|0|",
-                     "|M100|101|0|0,00|1,6500|0,000||0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
+                     "|M100|101|0|0,00|1,6500|0,000|0,8000|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
                      "|M105|01|50|0,00|0,00|0,00|0,00||0,000||",
                      M200("0,00"),
                      "|M205|08|810902|0,00|",
                      "|M210|01|0,00|0,00|0,00|0,00|0,00|1,6500|0,000||0,00|0,00|0,00|0,00|0,00|0,00|",
                      "|M400|08|1,00|||",
                      "|M400|06|2,00|||",
-                     "|M500|101|0|0,00|7,6000|0,000||0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
+                     "|M500|101|0|0,00|7,6000|0,000|0,8000|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
                      "|M505|01|50|0,00|0,00|0,00|0,00||0,000||",
                      M200("0,00", "M600"),
                      "|M800|06|1,00|||",

@@ -56,7 +56,7 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     TPastaTemporaria p;
     const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), {
         "|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||",
-        "|0200|SRV01|SERVICO|||UN|09|||00|1101|0,00|",                 // COD_LST given: not carried
+        "|0200|SRV01|SERVICO|||UN|09|||00|1101|0,00|0300100|",         // CEST, beyond this layout: not carried
         "|0500|01012020|04|A|5|3.01|RECEITA|3.01.01||",
         "|A001|0|",
         "|A010|11222333000181|",
@@ -100,7 +100,7 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_EQ(e.Relatorio.Mesclas(), (std::map<std::string, long>{{"0500", 1}}));
     EXPECT_EQ(e.Relatorio.ValoresOmitidos(),
               (std::map<std::string, std::map<int, long>>{
-                  {"0200 COD_LST", {{1, 1}}}, {"0500 NIVEL", {{2, 1}}}, {"0500 NOME_CTA", {{2, 1}}}}));
+                  {"0200 CEST", {{1, 1}}}, {"0500 NIVEL", {{2, 1}}}, {"0500 NOME_CTA", {{2, 1}}}}));
     EXPECT_TRUE(e.Relatorio.Avisos().empty());
     EXPECT_TRUE(e.AvisosPerguntados.empty());
 
@@ -119,50 +119,37 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
         EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
-TEST(Relatorio, ValuesTheWritingRulesLeaveOutAreCountedPerFieldAndFile) {
+TEST(Relatorio, ValuesOfValidLinesAreCarriedAndOnlyItemsBeyondTheLayoutAreCounted) {
     TPastaTemporaria p;
     const std::vector<std::string> documentos = {
         "|A001|0|",
         "|A010|11222333000181|",
         "|A100|1|0|PART01|00|A|1|123|CHAVE01|05012024|06012024|1000,00|0|10,00|990,00|6,44|990,00|29,70|1,00|2,00|50,00|",
-        "|A170|2|SERV01||100|0|||03|100|1,65|1,65|03|100|7,6|7,6|||",   // CST 03: base, rate and amount dropped
-        "|A170|3|SERV01||100|0|||03|||0,00|01|100|7,6|7,6|||",          // nothing given, and CST 01 is carried
+        "|A170|0002|SERV01||100,00|0,00|||03|100,00|1,65|1,65|03|100,00|7,60|7,60|||",
         "|C001|0|",
         "|C010|11222333000181|2|",
         "|C100|0|1|PART01|55|00|1|123||05012024|05012024|100,00|0|0,00|0,00|100,00|0|0,00|0,00|0,00|0,00|0,00|0,00|"
-        "0,00|0,00|0,00|1,65|7,60|0,00|0,00|",
-        // QUANT_BC_PIS and ALIQ_PIS_VL given, the COFINS twins empty.
+        "0,00|0,00|1,65|7,60|0,00|0,00|",
         "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|"
         "0,00|01|100,00|1,6500|10,000|0,1650|1,65|01|100,00|7,6000|||7,60||",
-        "|C500|PART01|06|00|001|1|9|05012024|06012024|150,00|27,00|ABC|0,98|4,50|",   // SUB and COD_INF
-        "|C500|PART01|06|00|001||9|05012024|06012024|150,00|27,00||0,98|4,50|",
+        "|C500|PART01|06|00|001|1|9|05012024|06012024|150,00|27,00|ABC|0,98|4,50||",
         "|D001|0|",
         "|D010|11222333000181|",
-        "|D100|0|1|PART01|57|00|1|A|12345||05012024|05012024|0|CHAVEREF|100,00|0,00|1|100,00|0,00|0,00|0,00||||",
+        "|D100|0|1|PART01|57|00|1|A|12345||05012024|05012024|0|CHAVEREF|100,00|0,00|1|100,00|0,00|0,00|0,00|||",
     };
+    // Two items after COD_CTA: the municipality codes of another layout.
+    const std::string d100Longo = "|D100|0|1|PART01|57|00|1|A|12346||05012024|05012024|0||100,00|0,00|1|100,00|0,00|0,00|0,00|||3550308|3304557|";
     const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), documentos));
-    const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {"|D001|0|", "|D010|11222333000262|", documentos.back()}));
+    const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {"|D001|0|", "|D010|11222333000262|", d100Longo}));
     TExecucao e;
     Executa(e, p, {matriz, filial});
     EXPECT_EQ(e.Relatorio.ValoresOmitidos(), (std::map<std::string, std::map<int, long>>{
-                                                 {"A170 ALIQ_COFINS", {{1, 1}}},
-                                                 {"A170 ALIQ_PIS", {{1, 1}}},
-                                                 {"A170 VL_BC_COFINS", {{1, 1}}},
-                                                 {"A170 VL_BC_PIS", {{1, 1}}},
-                                                 {"A170 VL_COFINS", {{1, 1}}},
-                                                 {"A170 VL_PIS", {{1, 1}}},
-                                                 {"C170 ALIQ_PIS_VL", {{1, 1}}},
-                                                 {"C170 QUANT_BC_PIS", {{1, 1}}},
-                                                 {"C500 COD_INF", {{1, 1}}},
-                                                 {"C500 SUB", {{1, 1}}},
-                                                 {"D100 CHV_CTE_REF", {{1, 1}, {2, 1}}},
-                                                 {"D100 SUB", {{1, 1}, {2, 1}}},
+                                                 {"D100 COD_MUN_DEST", {{2, 1}}},
+                                                 {"D100 COD_MUN_ORIG", {{2, 1}}},
                                              }));
-    // The output indeed leaves them empty.
-    EXPECT_NE(std::find(e.Saida.begin(), e.Saida.end(), "|C500|PART01|06|00|001|0|9|05012024|06012024|150,00|27,00||0,98|4,50||"),
-              e.Saida.end());
-    EXPECT_NE(std::find(e.Saida.begin(), e.Saida.end(), "|A170|0002|SERV01||100,00|0,00|||03|||0,00|03|||0,00|||"),
-              e.Saida.end());
+    // Every line of the head office's documents goes out as it came in.
+    for (const auto& linha : documentos)
+        if (linha.substr(2, 3) != "001") EXPECT_NE(std::find(e.Saida.begin(), e.Saida.end(), linha), e.Saida.end()) << linha;
 }
 
 TEST(Relatorio, MergesOfRegistriesAssessmentAndProceedingsAreCounted) {
