@@ -60,8 +60,15 @@ struct TCasoRuim {
     const char* Descricao;
     const char* Arquivo;
     bool ComoMatriz;  // given as the head office's file instead of as a branch
-    const char* Mensagem;  // after "<file>, "
+    const char* Mensagem;  // after "<file>, "; {matriz} and {arquivo} stand for the paths given
+    const char* Matriz = "matriz.txt";  // the head office given before the branch
 };
+
+std::string ComCaminhos(std::string texto, const std::string& matriz, const std::string& arquivo) {
+    for (const auto& [marca, caminho] : {std::pair<std::string, std::string>{"{matriz}", matriz}, {"{arquivo}", arquivo}})
+        for (std::size_t p; (p = texto.find(marca)) != std::string::npos;) texto.replace(p, marca.size(), caminho);
+    return texto;
+}
 
 TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
     const TCasoRuim casos[] = {
@@ -93,13 +100,19 @@ TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
         {"NUL inside a text", "nul-em-texto.txt", false,
          "linha 3: Registro 0140, campo 3 (Nome): O string \"EMPRESA\\0MODELO\" possui um caracter inválido na "
          "posição 8."},
+        // Amounts summed past the largest number are refused, not written as 0,00.
+        {"amounts summed past the largest number", "m200-soma-infinita.txt", false,
+         "linha 5: Registro M200, campo 2 (VL_TOT_CONT_NC_PER): a soma dos valores lidos em \"{matriz}\", "
+         "\"{arquivo}\" não é um número finito.",
+         "matriz-m200-enorme.txt"},
     };
     for (const auto& c : casos) {
         const std::string arquivo = Ruim(c.Arquivo);
         ASSERT_TRUE(fs::is_regular_file(arquivo)) << arquivo;
+        const std::string matriz = Ruim(c.Matriz);
         const std::vector<std::string> entradas =
-            c.ComoMatriz ? std::vector<std::string>{arquivo} : std::vector<std::string>{Ruim("matriz.txt"), arquivo};
-        ConfereRecusa(entradas, arquivo + ", " + c.Mensagem, c.Descricao);
+            c.ComoMatriz ? std::vector<std::string>{arquivo} : std::vector<std::string>{matriz, arquivo};
+        ConfereRecusa(entradas, arquivo + ", " + ComCaminhos(c.Mensagem, matriz, arquivo), c.Descricao);
     }
 }
 
