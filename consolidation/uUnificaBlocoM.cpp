@@ -1,6 +1,7 @@
 // Block M pass: the assessments of every file summed into one block M. Every file is read three times:
 // the PIS credits first, then the totals (M200, M600) with their debits, so that every later line finds
 // its totals, then the contributions, adjustments, untaxed revenue and the COFINS credits.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -8,9 +9,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_bloco_M.h"
+#include "efd/efd_leiaute.h"
 
 namespace {
 
@@ -68,6 +71,10 @@ struct TLadoM {
     // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
     TEFD_RegistroBase* NaoTributada = nullptr;
     bool NaoTributadaSomada = false;
+    // The contribution the last contribution line (M210 / M610) went into, and the file of that line: the
+    // adjustments that follow it in its file (M215, M220 / M615, M620) go under that record.
+    TEFD_RegistroBase* Contribuicao = nullptr;
+    int ArquivoContribuicao = 0;
 };
 
 struct TEstadoM {
@@ -182,11 +189,15 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
         Somada(u, *linha);
         Soma(u, r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(u, r, *linha, {5, 6, 7});
+        lado.Contribuicao = &r;
+        lado.ArquivoContribuicao = u.ArquivoAtual();
         return nullptr;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
     lado.Contribuicoes.emplace(std::move(chave), r);
+    lado.Contribuicao = r;
+    lado.ArquivoContribuicao = u.ArquivoAtual();
     return r;
 }
 
@@ -229,10 +240,13 @@ T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_
     return r;
 }
 
-// Adjustments (M215, M220, M615, M620): every line is a new record after the totals' children.
+// Adjustments (M215, M220, M615, M620): every line is a new record, after the children of the contribution
+// that the contribution line before it in its file went into.
 template <class T>
-T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
-    return u.Anexa(totais, std::move(linha));
+T* AplicaAjuste(TClassUnificaArquivo& u, TLadoM& lado, std::string_view codigoPai, std::unique_ptr<T> linha) {
+    if (!lado.Contribuicao || lado.ArquivoContribuicao != u.ArquivoAtual())
+        u.ExigePai(nullptr, linha->Codigo(), codigoPai);
+    return u.Anexa(lado.Contribuicao, std::move(linha));
 }
 
 template <class T, class... A>
@@ -289,12 +303,10 @@ void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
            AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M215", "M200");
-    Guarda(u.MAtual[rgEFDM215], AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u.MAtual[rgEFDM215], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M220", "M200");
-    Guarda(u.MAtual[rgEFDM220], AplicaAjuste(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u.MAtual[rgEFDM220], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u.MAtual[rgEFDM400], AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
@@ -309,18 +321,51 @@ void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
                               LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M615", "M600");
-    Guarda(u.MAtual[rgEFDM615], AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u.MAtual[rgEFDM615], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M620", "M600");
-    Guarda(u.MAtual[rgEFDM620], AplicaAjuste(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u.MAtual[rgEFDM620], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u.MAtual[rgEFDM800], AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u.MAtual[rgEFDM810], AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+}
+
+// ---- Order -----------------------------------------------------------------------------------------
+
+// A record's children in the layout's order, stably: the records of one code keep theirs.
+void OrdenaPeloLeiaute(TEFD_RegistroBase& r) {
+    if (r.QuantidadeFilhos() < 2) return;
+    std::vector<TEFD_RegistroBase*> filhos = r.Itens().TomaLista();
+    std::stable_sort(filhos.begin(), filhos.end(), [](const TEFD_RegistroBase* a, const TEFD_RegistroBase* b) {
+        return OrdemNoLeiaute(a->Codigo()) < OrdemNoLeiaute(b->Codigo());
+    });
+    r.Itens().AdotaLista(std::move(filhos));
+}
+
+// A merged record's children in the layout's order when they come from more than one file; one file's
+// children keep that file's order.
+void OrdenaSeDeVariosArquivos(TEFD_RegistroBase& r) {
+    const TEFD_ColecaoRegistros* filhos = r.ItensSeExistem();
+    if (!filhos) return;
+    for (const TEFD_RegistroBase* f : *filhos)
+        if (f->ArquivoOrigem() != (*filhos)[0]->ArquivoOrigem()) return OrdenaPeloLeiaute(r);
+}
+
+// The totals gather their children from every file: always in the layout's order (debits, then
+// contributions); every other merged record of the block when its children come from several files.
+void OrdenaBloco(TEFD_RegistroBase& abertura) {
+    for (TEFD_RegistroBase* r : abertura.Itens()) {
+        if (r->Reg() == rgEFDM200 || r->Reg() == rgEFDM600) {
+            OrdenaPeloLeiaute(*r);
+            if (const TEFD_ColecaoRegistros* filhos = r->ItensSeExistem())
+                for (TEFD_RegistroBase* f : *filhos) OrdenaSeDeVariosArquivos(*f);
+        } else {
+            OrdenaSeDeVariosArquivos(*r);
+        }
+    }
 }
 
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresCreditos[] = {{"M100", LeM100}, {"M105", LeM105}};
@@ -343,5 +388,6 @@ void TClassUnificaArquivo::UnificaBlocoM() {
     PercorreArquivos(LeitoresDetalhes);
     // M100, M200, M400, M500, M600, M800; the sort is stable, so each kind keeps its order of creation.
     if (abertura->QuantidadeFilhos() > 0) abertura->Itens().Sort();
+    OrdenaBloco(*abertura);
     abertura->DefineIndMovPorFilhos();
 }

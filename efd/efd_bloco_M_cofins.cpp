@@ -35,7 +35,7 @@ constexpr TDefCampo CamposM505[] = {
 };
 const TDescritorRegistro DescritorM505{rgEFDM505, CamposM505, &NenhumTipoRegistro};
 
-const TTEfd_RegistrosArray FilhosM600 = {rgEFDM605, rgEFDM610, rgEFDM615, rgEFDM620};
+const TTEfd_RegistrosArray FilhosM600 = {rgEFDM605, rgEFDM610};
 const TDescritorRegistro DescritorM600{rgEFDM600, efd_bloco_M::CamposTotaisM, &FilhosM600};
 
 const TDescritorRegistro DescritorM605{rgEFDM605, efd_bloco_M::CamposDebitoM, &NenhumTipoRegistro};
@@ -58,7 +58,8 @@ constexpr TDefCampo CamposM610[] = {
     CampoDecimal("VL_CONT_DIFER_ANT", 0, 2),
     CampoDecimal("VL_CONT_PER", 0, 2),
 };
-const TDescritorRegistro DescritorM610{rgEFDM610, CamposM610, &NenhumTipoRegistro};
+const TTEfd_RegistrosArray FilhosM610 = {rgEFDM615, rgEFDM620};
+const TDescritorRegistro DescritorM610{rgEFDM610, CamposM610, &FilhosM610};
 
 const TDescritorRegistro DescritorM615{rgEFDM615, efd_bloco_M::CamposAjusteBaseM, &NenhumTipoRegistro};
 const TDescritorRegistro DescritorM620{rgEFDM620, efd_bloco_M::CamposAjusteM, &NenhumTipoRegistro};

@@ -35,7 +35,7 @@ constexpr TDefCampo CamposM105[] = {
 };
 const TDescritorRegistro DescritorM105{rgEFDM105, CamposM105, &NenhumTipoRegistro};
 
-const TTEfd_RegistrosArray FilhosM200 = {rgEFDM205, rgEFDM210, rgEFDM215, rgEFDM220};
+const TTEfd_RegistrosArray FilhosM200 = {rgEFDM205, rgEFDM210};
 const TDescritorRegistro DescritorM200{rgEFDM200, efd_bloco_M::CamposTotaisM, &FilhosM200};
 
 const TDescritorRegistro DescritorM205{rgEFDM205, efd_bloco_M::CamposDebitoM, &NenhumTipoRegistro};
@@ -57,7 +57,8 @@ constexpr TDefCampo CamposM210[] = {
     CampoDecimal("VL_CONT_DIFER_ANT", 0, 2),
     CampoDecimal("VL_CONT_PER", 0, 2),
 };
-const TDescritorRegistro DescritorM210{rgEFDM210, CamposM210, &NenhumTipoRegistro};
+const TTEfd_RegistrosArray FilhosM210 = {rgEFDM215, rgEFDM220};
+const TDescritorRegistro DescritorM210{rgEFDM210, CamposM210, &FilhosM210};
 
 const TDescritorRegistro DescritorM215{rgEFDM215, efd_bloco_M::CamposAjusteBaseM, &NenhumTipoRegistro};
 

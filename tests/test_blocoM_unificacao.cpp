@@ -262,28 +262,70 @@ TEST(BlocoMUnificacao, WorkedExampleOfTwoFilesInOutputOrder) {
                  }));
 }
 
-TEST(BlocoMUnificacao, AdjustmentsAreAppendedInReadingOrder) {
-    // The branch's M215 follows its M210, which merged into the head office's: it still comes after
-    // every record added before it. The COFINS adjustments behave alike.
+TEST(BlocoMUnificacao, AdjustmentsGoUnderTheContributionTheirContributionLineWentInto) {
+    // The branch's M220 follows its M210, which merged into the head office's first one: it goes under
+    // that record, not after the head office's second contribution. The COFINS adjustments behave alike.
     const auto m = Registros({
-        {M200("0"), M210("01", "1,65", "1"), "|M220|1|1|02|H1|X||", M210("02", "1,65", "1"), "|M215|0|1|01|H2|X|||||",
-         M200("0", "M600"), "|M620|1|1|02|H3|X||", M210("01", "7,6", "1", "M610")},
-        {M200("0"), "|M220|1|2|02|F1|X||", M210("01", "1,65", "1"), "|M215|0|2|01|F2|X|||||",
-         M200("0", "M600"), M210("01", "7,6", "1", "M610"), "|M615|0|2|01|F3|X|||||"},
+        {M200("0"), M210("01", "1,65", "1"), "|M215|0|1|01|H1|X|||||", M210("02", "1,65", "1"), "|M220|1|1|02|H2|X||",
+         M200("0", "M600"), M210("01", "7,6", "1", "M610"), "|M615|0|1|01|H3|X|||||"},
+        {M200("0"), M210("01", "1,65", "1"), "|M220|1|2|02|F1|X||", M210("03", "1,65", "1"), "|M215|0|2|01|F2|X|||||",
+         M200("0", "M600"), M210("01", "7,6", "1", "M610"), "|M620|1|2|02|F3|X||"},
     });
     EXPECT_EQ(m, (TLinhas{
                      M200("0,00"),
                      M210Saida("01", "1,6500", "2,00", 2),
-                     "|M220|1|1,00|02|H1|X||",
-                     M210Saida("02", "1,6500", "1,00"),
-                     "|M215|0|1,00|01|H2|X|||||",
+                     "|M215|0|1,00|01|H1|X|||||",
                      "|M220|1|2,00|02|F1|X||",
+                     M210Saida("02", "1,6500", "1,00"),
+                     "|M220|1|1,00|02|H2|X||",
+                     M210Saida("03", "1,6500", "1,00"),
                      "|M215|0|2,00|01|F2|X|||||",
                      M200("0,00", "M600"),
-                     "|M620|1|1,00|02|H3|X||",
                      M210Saida("01", "7,6000", "2,00", 2, "M610"),
-                     "|M615|0|2,00|01|F3|X|||||",
+                     "|M615|0|1,00|01|H3|X|||||",
+                     "|M620|1|2,00|02|F3|X||",
                  }));
+}
+
+TEST(BlocoMUnificacao, ChildrenGatheredFromSeveralFilesComeInTheLayoutsOrder) {
+    // Under the merged M210 the branch's M215 comes before the head office's M220; one file's own
+    // children keep their order.
+    const auto m = Registros({
+        {M200("0"), M210("01", "1,65", "1"), "|M220|1|1|02|H1|X||", "|M220|1|3|02|H2|X||"},
+        {M200("0"), M210("01", "1,65", "1"), "|M215|0|2|01|F1|X|||||", M210("02", "1,65", "1"), "|M220|1|4|02|F2|X||",
+         "|M215|0|5|01|F3|X|||||"},
+    });
+    EXPECT_EQ(m, (TLinhas{
+                     M200("0,00"),
+                     M210Saida("01", "1,6500", "2,00", 2),
+                     "|M215|0|2,00|01|F1|X|||||",
+                     "|M220|1|1,00|02|H1|X||",
+                     "|M220|1|3,00|02|H2|X||",
+                     M210Saida("02", "1,6500", "1,00"),
+                     "|M220|1|4,00|02|F2|X||",
+                     "|M215|0|5,00|01|F3|X|||||",
+                 }));
+}
+
+TEST(BlocoMUnificacao, AnAdjustmentWithoutAContributionEarlierInItsFileStops) {
+    struct Caso {
+        std::string linha, codigo, pai;
+    };
+    const std::vector<Caso> casos = {
+        {"|M215|0|1|01|D|X|||||", "M215", "M210"},
+        {"|M220|1|1|02|D|X||", "M220", "M210"},
+        {"|M615|0|1|01|D|X|||||", "M615", "M610"},
+        {"|M620|1|1|02|D|X||", "M620", "M610"},
+    };
+    for (const auto& c : casos) {
+        // The head office's contribution does not count for the branch's line, which stands seventh.
+        const std::string totais = c.pai == "M210" ? M200("1") : M200("1", "M600");
+        const std::string contribuicao = c.pai == "M210" ? M210("01", "1,65", "1") : M210("01", "7,6", "1", "M610");
+        TArquivosM arquivos({{totais, contribuicao}, {totais, c.linha}});
+        EXPECT_EQ(arquivos.Erro(), arquivos.Caminhos[1] + ", linha 7: Registro " + c.codigo + " sem um registro " +
+                                       c.pai + " antes dele no mesmo arquivo.")
+            << c.codigo;
+    }
 }
 
 TEST(BlocoMUnificacao, TotalsAreSummedFieldByFieldAndNeverRecomputed) {
@@ -424,10 +466,8 @@ TEST(BlocoMUnificacao, ChildrenOfTheTotalsWithoutTotalsStopTheConsolidation) {
         std::string linha, codigo, pai;
     };
     const std::vector<Caso> casos = {
-        {"|M205|08|810902|1|", "M205", "M200"},       {M210("01", "1,65", "1"), "M210", "M200"},
-        {"|M215|0|1|01|D|X|||||", "M215", "M200"},    {"|M220|1|1|02|D|X||", "M220", "M200"},
-        {"|M605|08|217201|1|", "M605", "M600"},       {M210("01", "7,6", "1", "M610"), "M610", "M600"},
-        {"|M615|0|1|01|D|X|||||", "M615", "M600"},    {"|M620|1|1|02|D|X||", "M620", "M600"},
+        {"|M205|08|810902|1|", "M205", "M200"}, {M210("01", "1,65", "1"), "M210", "M200"},
+        {"|M605|08|217201|1|", "M605", "M600"}, {M210("01", "7,6", "1", "M610"), "M610", "M600"},
     };
     for (const auto& c : casos) {
         // The other contribution's totals do not count; the line stands sixth in the branch's file.
