@@ -3,6 +3,7 @@
 #include "util/configuracao_regional.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -80,7 +81,11 @@ struct TCorteEmCache {
     TItensLinha Itens;
 };
 thread_local TCorteEmCache Corte;
-std::uint64_t GeracaoLinhas = 1;
+// Changes whenever a line that records referred to is released, so that no thread takes its cut for a new
+// line that happens to get the same address. Lines are released on any thread, and a line that reuses the
+// address reaches another thread only through a lock (the batches handed over), after the change: relaxed
+// reads and increments are enough.
+std::atomic<std::uint64_t> GeracaoLinhas{1};
 
 bool ConfiguracaoPadrao() {
     const TConfiguracaoRegional& c = ConfiguracaoRegional();
@@ -209,14 +214,15 @@ TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
 }
 }  // namespace
 
-void InvalidaCorteDeLinhas() { ++GeracaoLinhas; }
+void InvalidaCorteDeLinhas() { GeracaoLinhas.fetch_add(1, std::memory_order_relaxed); }
 
 std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
-    if (Corte.Linha != MLinha || Corte.Tamanho != MTamanhoLinha || Corte.Geracao != GeracaoLinhas) {
+    const std::uint64_t geracao = GeracaoLinhas.load(std::memory_order_relaxed);
+    if (Corte.Linha != MLinha || Corte.Tamanho != MTamanhoLinha || Corte.Geracao != geracao) {
         Corte.Itens.Corta(std::string_view(MLinha, MTamanhoLinha));
         Corte.Linha = MLinha;
         Corte.Tamanho = MTamanhoLinha;
-        Corte.Geracao = GeracaoLinhas;
+        Corte.Geracao = geracao;
     }
     const TDefCampo& d = DefCampo(n);
     return Corte.Itens[d.Item ? d.Item : n];

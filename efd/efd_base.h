@@ -164,16 +164,18 @@ struct TLiberaArvore {
 template <class T>
 using TArvore = std::unique_ptr<T, TLiberaArvore>;
 
-// Named accessors over fields, for record classes: EFD_TEXTO(CodPart, 4) gives CodPart() and SetCodPart().
-#define EFD_TEXTO(Nome, n)                                       \
-    std::string_view Nome() const { return Texto(n); }          \
-    void Set##Nome(std::string_view v) { SetTexto(n, v); }
-#define EFD_INTEIRO(Nome, n)                                     \
-    std::int64_t Nome() const { return Inteiro(n); }            \
-    void Set##Nome(std::int64_t v) { SetInteiro(n, v); }
-#define EFD_DECIMAL(Nome, n)                                     \
-    double Nome() const { return Decimal(n); }                  \
-    void Set##Nome(double v) { SetDecimal(n, v); }
-#define EFD_DATA(Nome, n)                                        \
-    TData Nome() const { return Data(n); }                      \
-    void Set##Nome(TData v) { SetData(n, v); }
+// Named accessors over fields, for record classes: EFD_TEXTO(CodPart, "COD_PART") gives CodPart() and
+// SetCodPart() over the field of that name in the class's table `Campos`. The field's number is found when
+// compiling: a name the table does not hold does not compile.
+#define EFD_TEXTO(Nome, NomeCampo)                                                          \
+    std::string_view Nome() const { return Texto(NumeroDoCampo(Campos, NomeCampo)); }      \
+    void Set##Nome(std::string_view v) { SetTexto(NumeroDoCampo(Campos, NomeCampo), v); }
+#define EFD_INTEIRO(Nome, NomeCampo)                                                        \
+    std::int64_t Nome() const { return Inteiro(NumeroDoCampo(Campos, NomeCampo)); }        \
+    void Set##Nome(std::int64_t v) { SetInteiro(NumeroDoCampo(Campos, NomeCampo), v); }
+#define EFD_DECIMAL(Nome, NomeCampo)                                                        \
+    double Nome() const { return Decimal(NumeroDoCampo(Campos, NomeCampo)); }              \
+    void Set##Nome(double v) { SetDecimal(NumeroDoCampo(Campos, NomeCampo), v); }
+#define EFD_DATA(Nome, NomeCampo)                                                           \
+    TData Nome() const { return Data(NumeroDoCampo(Campos, NomeCampo)); }                  \
+    void Set##Nome(TData v) { SetData(NumeroDoCampo(Campos, NomeCampo), v); }

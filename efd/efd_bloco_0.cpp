@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-using namespace OpcaoCampo;
-
 namespace {
 const TTEfd_RegistrosArray Filhos0000 = {
     rgEFD0001, rgEFD0990, rgEFDA001, rgEFDA990, rgEFDC001, rgEFDC990, rgEFDF001, rgEFDD001, rgEFDD990,
@@ -12,73 +10,19 @@ const TTEfd_RegistrosArray Filhos0000 = {
     // blocks I and P of the EFD-Contribuições layout
     rgEFDI001, rgEFDI990, rgEFDP001, rgEFDP990};
 
-// The values of every file kind, numbered as the names list (the Fiscal layout's); each field is read
-// from its item of the PisCofins layout and carries that layout's writing.
-constexpr TDefCampo Campos0000[] = {
-    CampoInteiro("COD_VER", TEscrita::InteiroFixo, 3).DoItem(2),
-    CampoInteiro("COD_FIN", TEscrita::Inteiro, 1, NaoLido),
-    CampoData("DT_INI").DoItem(6),
-    CampoData("DT_FIN").DoItem(7),
-    CampoString("NOME", 100).DoItem(8),
-    CampoStringFixo("CNPJ", 14).DoItem(9),
-    CampoStringFixo("CPF", 11, NaoLido),
-    CampoStringFixo("UF", 2).DoItem(10),
-    CampoString("IE", 14, NaoLido),
-    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7).DoItem(11),
-    CampoString("IM", 255, NaoLido),
-    CampoStringFixo("SUFRAMA", 9).DoItem(12),
-    CampoString("IND_PERFIL", 1, NaoLido),
-    CampoInteiro("IND_ATIV", TEscrita::InteiroFixo, 1).DoItem(14),
-    CampoInteiro("Tipo_Escrit", TEscrita::Inteiro, 1).DoItem(3),
-    CampoInteiro("Ind_Sit_Esp", TEscrita::Inteiro, 1, VazioSemValor).DoItem(4),
-    CampoString("Num_Rec_Anterior", 41).DoItem(5),
-    CampoInteiro("Ind_Nat_Pj", TEscrita::InteiroFixo, 2, VazioSemValor).DoItem(13),
-};
-const TDescritorRegistro Descritor0000{rgEFD0000, Campos0000, &Filhos0000};
+const TDescritorRegistro Descritor0000{rgEFD0000, TEFD_Registro_0000::Campos, &Filhos0000};
 
 const TTEfd_RegistrosArray Filhos0001 = {rgEFD0002, rgEFD0005, rgEFD0015, rgEFD0100, rgEFD0110, rgEFD0140,
                                          rgEFD0150, rgEFD0190, rgEFD0200, rgEFD0300, rgEFD0400, rgEFD0450,
                                          rgEFD0460, rgEFD0500, rgEFD0600, rgEFD0900};
-constexpr TDefCampo Campos0001[] = {CampoInteiro("IND_MOV", TEscrita::Inteiro, 1)};
-const TDescritorRegistro Descritor0001{rgEFD0001, Campos0001, &Filhos0001, {}, true};
+const TDescritorRegistro Descritor0001{rgEFD0001, TEFD_Registro_0001::Campos, &Filhos0001, {}, true};
 
-constexpr TDefCampo Campos0100[] = {
-    CampoString("NOME", 100),
-    CampoStringFixo("CPF", 11),
-    CampoString("CRC", 15),
-    CampoStringFixo("CNPJ", 14),
-    CampoInteiro("CEP", TEscrita::InteiroFixo, 8, VazioSemValor),
-    CampoString("END", 60),
-    CampoString("NUM", SemLimite),
-    CampoString("COMPL", 60),
-    CampoString("BAIRRO", 60),
-    CampoString("FONE", 11),
-    CampoString("FAX", 11),
-    CampoString("EMAIL", SemLimite),
-    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7, VazioSemValor),
-};
-const TDescritorRegistro Descritor0100{rgEFD0100, Campos0100, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0100{rgEFD0100, TEFD_Registro_0100::Campos, &NenhumTipoRegistro, {}, true};
 
-constexpr TDefCampo Campos0110[] = {
-    CampoInteiro("Cod_Inc_Trib", TEscrita::InteiroFixo, 1),
-    CampoInteiro("Ind_Apro_Cred", TEscrita::InteiroFixo, 1, VazioZero),
-    CampoInteiro("Cod_Tipo_Cont", TEscrita::InteiroFixo, 1, VazioSemValor),
-    CampoInteiro("Ind_Reg_Cum", TEscrita::InteiroFixo, 1, NaoLido),
-};
-const TDescritorRegistro Descritor0110{rgEFD0110, Campos0110, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0110{rgEFD0110, TEFD_Registro_0110::Campos, &NenhumTipoRegistro, {}, true};
 
 const TTEfd_RegistrosArray Filhos0140 = {rgEFD0150, rgEFD0190, rgEFD0200, rgEFD0400, rgEFD0450};
-constexpr TDefCampo Campos0140[] = {
-    CampoString("Cod_Est", 60),
-    CampoString("Nome", 100),
-    CampoStringFixo("Cnpj", 14),
-    CampoString("Uf", 2),
-    CampoString("Ie", 14),
-    CampoInteiro("Cod_Mun", TEscrita::InteiroFixo, 7),
-    CampoString("Im", SemLimite),
-    CampoString("Suframa", 9),
-};
-const TDescritorRegistro Descritor0140{rgEFD0140, Campos0140, &Filhos0140, {}, true};
+const TDescritorRegistro Descritor0140{rgEFD0140, TEFD_Registro_0140::Campos, &Filhos0140, {}, true};
 
 // Empty field written with the width of a one-character text.
 void CampoIndicadorOuVazio(TEFD_LineBuilder& b, std::int64_t valor) {
@@ -87,7 +31,7 @@ void CampoIndicadorOuVazio(TEFD_LineBuilder& b, std::int64_t valor) {
 }
 }  // namespace
 
-EFD_DESCRITOR_ENCERRAMENTO(Descritor0990, rgEFD0990, "QTD_LIN_0")
+EFD_DESCRITOR_ENCERRAMENTO(Descritor0990, rgEFD0990, TEFD_Registro_0990)
 
 bool IeIsenta(std::string_view ie) {
     while (!ie.empty() && static_cast<unsigned char>(ie.front()) <= 0x20) ie.remove_prefix(1);

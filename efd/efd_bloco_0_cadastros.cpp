@@ -2,8 +2,6 @@
 
 #include "efd/efd_bloco_0.h"
 
-using namespace OpcaoCampo;
-
 namespace {
 std::string_view Apara(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
@@ -12,89 +10,22 @@ std::string_view Apara(std::string_view s) {
 }
 
 const TTEfd_RegistrosArray Filhos0150 = {rgEFD0175};
-constexpr TDefCampo Campos0150[] = {
-    CampoString("COD_PART", 60),
-    CampoString("NOME", 100),
-    CampoString("COD_PAIS", 5),  // a code of five digits: its leading zeros are part of it
-    CampoStringFixo("CNPJ", 14),
-    CampoStringFixo("CPF", 11),
-    CampoString("IE", 14),
-    CampoInteiro("COD_MUN", TEscrita::InteiroFixo, 7, VazioSemValor),  // optional: foreign participants
-    CampoStringFixo("SUFRAMA", 9),
-    CampoString("END", 60),
-    CampoString("NUM", SemLimite),
-    CampoString("COMPL", 60),
-    CampoString("BAIRRO", 60),
-};
-const TDescritorRegistro Descritor0150{rgEFD0150, Campos0150, &Filhos0150, {}, true};
+const TDescritorRegistro Descritor0150{rgEFD0150, TEFD_Registro_0150::Campos, &Filhos0150, {}, true};
 
-constexpr TDefCampo Campos0190[] = {
-    CampoString("UNID", 6),
-    CampoString("DESCR", SemLimite),
-};
-const TDescritorRegistro Descritor0190{rgEFD0190, Campos0190, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0190{rgEFD0190, TEFD_Registro_0190::Campos, &NenhumTipoRegistro, {}, true};
 
 const TTEfd_RegistrosArray Filhos0200 = {rgEFD0205, rgEFD0206, rgEFD0210, rgEFD0220, rgEFD0221};
-constexpr TDefCampo Campos0200[] = {
-    CampoString("COD_ITEM", 60),
-    CampoString("DESCR_ITEM", SemLimite),
-    CampoString("COD_BARRA", SemLimite),
-    CampoString("COD_ANT_ITEM", 60),
-    CampoString("UNID_INV", 6),
-    CampoInteiro("TIPO_ITEM", TEscrita::InteiroFixo, 2),
-    CampoString("COD_NCM", 8),
-    CampoString("EX_IPI", 3),
-    CampoInteiro("COD_GEN", TEscrita::InteiroFixo, 2, VazioSemValor),  // optional: no genre is no genre
-    CampoString("COD_LST", SemLimite),  // as the input has it, whatever its width
-    CampoDecimal("ALIQ_ICMS", 6, 2),
-    CampoString("CEST", 7, NaoLido),
-};
-const TDescritorRegistro Descritor0200{rgEFD0200, Campos0200, &Filhos0200, {}, true};
+const TDescritorRegistro Descritor0200{rgEFD0200, TEFD_Registro_0200::Campos, &Filhos0200, {}, true};
 
-constexpr TDefCampo Campos0400[] = {
-    CampoString("COD_NAT", 10),
-    CampoString("DESCR_NAT", SemLimite),
-};
-const TDescritorRegistro Descritor0400{rgEFD0400, Campos0400, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0400{rgEFD0400, TEFD_Registro_0400::Campos, &NenhumTipoRegistro, {}, true};
 
-constexpr TDefCampo Campos0450[] = {
-    CampoString("COD_INF", 6),
-    CampoString("TXT", SemLimite),
-};
-const TDescritorRegistro Descritor0450{rgEFD0450, Campos0450, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0450{rgEFD0450, TEFD_Registro_0450::Campos, &NenhumTipoRegistro, {}, true};
 
-constexpr TDefCampo Campos0500[] = {
-    CampoData("DT_ALT"),
-    CampoStringFixo("COD_ NAT_CC", 2),
-    CampoStringFixo("IND_CTA", 1),
-    CampoInteiro("NIVEL", TEscrita::Inteiro, 5),
-    CampoString("COD_CTA", 255),
-    CampoString("NOME_CTA", 60),
-    CampoString("COD_CTA_REF", 60),
-    CampoString("CNPJ_EST", 14),
-};
 // The names list covers the fields of the Fiscal layout only.
 constexpr const char* Nomes0500[] = {"DT_ALT", "COD_ NAT_CC", "IND_CTA", "NIVEL", "COD_CTA", "NOME_CTA"};
-const TDescritorRegistro Descritor0500{rgEFD0500, Campos0500, &NenhumTipoRegistro, Nomes0500, true};
+const TDescritorRegistro Descritor0500{rgEFD0500, TEFD_Registro_0500::Campos, &NenhumTipoRegistro, Nomes0500, true};
 
-// Amounts are read leniently (what does not convert is 0) and written without a width limit.
-constexpr TDefCampo Campos0900[] = {
-    CampoDecimal("REC_TOTAL_BLOCO_A", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_A", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_BLOCO_C", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_C", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_BLOCO_D", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_D", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_BLOCO_F", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_F", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_BLOCO_I", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_I", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_BLOCO_1", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_NRB_BLOCO_1", 0, 2, DecimalOuZero),
-    CampoDecimal("REC_TOTAL_PERIODO", 0, 2, NaoLido),      // computed
-    CampoDecimal("REC_TOTAL_NRB_PERIODO", 0, 2, NaoLido),  // computed
-};
-const TDescritorRegistro Descritor0900{rgEFD0900, Campos0900, &NenhumTipoRegistro, {}, true};
+const TDescritorRegistro Descritor0900{rgEFD0900, TEFD_Registro_0900::Campos, &NenhumTipoRegistro, {}, true};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------

@@ -2,61 +2,16 @@
 
 #include <cctype>
 
-using namespace OpcaoCampo;
-
 namespace {
 const TTEfd_RegistrosArray FilhosA001 = {rgEFDA100, rgEFDA010, rgEFDA100, rgEFDA111, rgEFDA120, rgEFDA170};
-constexpr TDefCampo CamposA001[] = {CampoString("IND_MOV", 1).Com(NaoLido)};
-const TDescritorRegistro DescritorA001{rgEFDA001, CamposA001, &FilhosA001};
+const TDescritorRegistro DescritorA001{rgEFDA001, TEFD_Registro_A001::Campos, &FilhosA001};
 
-constexpr TDefCampo CamposA010[] = {CampoStringFixo("Cnpj", 14)};
-const TDescritorRegistro DescritorA010{rgEFDA010, CamposA010, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorA010{rgEFDA010, TEFD_Registro_A010::Campos, &NenhumTipoRegistro};
 
 const TTEfd_RegistrosArray FilhosA100 = {rgEFDA170};
-constexpr TDefCampo CamposA100[] = {
-    CampoString("IND_OPER", 1),
-    CampoString("IND_EMIT", 1),
-    CampoString("COD_PART", 60),
-    CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
-    CampoString("SER", 20),
-    CampoString("SUB", 20),
-    CampoString("NUM_DOC", 60),
-    CampoString("CHV_NFSE", 60),
-    CampoData("DT_DOC", VazioZero),
-    CampoData("DT_EXE_SERV", VazioZero),
-    CampoDecimal("VL_DOC", 0, 2),
-    CampoString("IND_PGTO", 1),
-    CampoDecimal("VL_DESC", 0, 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoDecimal("VL_PIS_RET", 0, 2),
-    CampoDecimal("VL_COFINS_RET", 0, 2),
-    CampoDecimal("VL_ISS", 0, 2),
-};
-const TDescritorRegistro DescritorA100{rgEFDA100, CamposA100, &FilhosA100};
+const TDescritorRegistro DescritorA100{rgEFDA100, TEFD_Registro_A100::Campos, &FilhosA100};
 
-constexpr TDefCampo CamposA170[] = {
-    CampoInteiro("NUM_ITEM", TEscrita::InteiroFixo, 4),
-    CampoString("COD_ITEM", 60),
-    CampoString("DESCR_COMPL", SemLimite),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_DESC", 0, 2),
-    CampoString("NAT_BC_CRED", 2),
-    CampoString("IND_ORIG_CRED", 2),
-    CampoInteiro("CST_PIS", TEscrita::InteiroFixo, 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 0, 2),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoInteiro("CST_COFINS", TEscrita::InteiroFixo, 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 6, 2),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_CTA", 255),
-    CampoString("COD_CCUS", 255),
-};
-const TDescritorRegistro DescritorA170{rgEFDA170, CamposA170, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorA170{rgEFDA170, TEFD_Registro_A170::Campos, &NenhumTipoRegistro};
 
 constexpr std::int64_t CodSitCancelado = 2;
 }  // namespace
@@ -90,6 +45,6 @@ TVariante TEFD_Registro_A170::ReadCampoEspecial(std::string_view VFNomeCampo) co
     return TEFD_RegistroBase::ReadCampoEspecial(nome);
 }
 
-EFD_DESCRITOR_ENCERRAMENTO(DescritorA990, rgEFDA990, "Qtd_Lin_A")
+EFD_DESCRITOR_ENCERRAMENTO(DescritorA990, rgEFDA990, TEFD_Registro_A990)
 
 TEFD_Registro_A990::TEFD_Registro_A990() : TEFD_RegistroEncerramento(DescritorA990) {}

@@ -5,151 +5,34 @@
 
 #include "util/uFuncoes.h"
 
-using namespace OpcaoCampo;
-
 namespace {
 const TTEfd_RegistrosArray FilhosC001 = {rgEFDC010, rgEFDC100, rgEFDC300, rgEFDC350, rgEFDC400, rgEFDC495,
                                          rgEFDC500, rgEFDC600, rgEFDC700, rgEFDC800, rgEFDC860};
-constexpr TDefCampo CamposC001[] = {CampoString("IND_MOV", 1).Com(NaoLido)};
-const TDescritorRegistro DescritorC001{rgEFDC001, CamposC001, &FilhosC001};
+const TDescritorRegistro DescritorC001{rgEFDC001, TEFD_Registro_C001::Campos, &FilhosC001};
 
 const TTEfd_RegistrosArray FilhosC010 = {rgEFDC100, rgEFDC380, rgEFDC400, rgEFDC490, rgEFDC860};
-constexpr TDefCampo CamposC010[] = {
-    CampoString("Cnpj", 14),
-    CampoString("Ind_Escri", 1),
-};
-const TDescritorRegistro DescritorC010{rgEFDC010, CamposC010, &FilhosC010};
+const TDescritorRegistro DescritorC010{rgEFDC010, TEFD_Registro_C010::Campos, &FilhosC010};
 
 const TTEfd_RegistrosArray FilhosC100 = {rgEFDC101, rgEFDC105, rgEFDC110, rgEFDC111PisCofins, rgEFDC120,
                                          rgEFDC130, rgEFDC140, rgEFDC160, rgEFDC165, rgEFDC170,
                                          rgEFDC175, rgEFDC185, rgEFDC186Fiscal, rgEFDC190, rgEFDC195};
-constexpr TDefCampo CamposC100[] = {
-    CampoStringFixo("IND_OPER", 1),
-    CampoStringFixo("IND_EMIT", 1),
-    CampoString("COD_PART", 60),
-    CampoStringFixo("COD_MOD", 2),
-    CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
-    CampoString("SER", 3),
-    CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
-    CampoStringFixo("CHV_NFE", 44),
-    CampoData("DT_DOC", VazioZero),
-    CampoData("DT_E_S", VazioZero),
-    CampoDecimal("VL_DOC", 0, 2),
-    CampoStringFixo("IND_PGTO", 1),
-    CampoDecimal("VL_DESC", 0, 2),
-    CampoDecimal("VL_ABAT_NT", 0, 2),
-    CampoDecimal("VL_MERC", 0, 2),
-    CampoStringFixo("IND_FRT", 1),
-    CampoDecimal("VL_FRT", 0, 2),
-    CampoDecimal("VL_SEG", 0, 2),
-    CampoDecimal("VL_OUT_DA", 0, 2),
-    CampoDecimal("VL_BC_ICMS", 0, 2),
-    CampoDecimal("VL_ICMS", 0, 2),
-    CampoDecimal("VL_BC_ICMS_ST", 0, 2),
-    CampoDecimal("VL_ICMS_ST", 0, 2),
-    CampoDecimal("VL_IPI", 0, 2),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoDecimal("VL_PIS_ST", 0, 2),
-    CampoDecimal("VL_COFINS_ST", 0, 2),
-};
-const TDescritorRegistro DescritorC100{rgEFDC100, CamposC100, &FilhosC100};
+const TDescritorRegistro DescritorC100{rgEFDC100, TEFD_Registro_C100::Campos, &FilhosC100};
 
 const TTEfd_RegistrosArray FilhosC110 = {rgEFDC111, rgEFDC112, rgEFDC113, rgEFDC114, rgEFDC115, rgEFDC116};
-constexpr TDefCampo CamposC110[] = {
-    CampoString("COD_INF", 6),
-    CampoString("TXT_COMPL", SemLimite),
-};
-const TDescritorRegistro DescritorC110{rgEFDC110, CamposC110, &FilhosC110};
+const TDescritorRegistro DescritorC110{rgEFDC110, TEFD_Registro_C110::Campos, &FilhosC110};
 
-constexpr TDefCampo CamposC111[] = {
-    CampoString("NUM_PROC", 20),
-    CampoStringFixo("IND_PROC", 1),
-};
-const TDescritorRegistro DescritorC111{rgEFDC111PisCofins, CamposC111, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC111{rgEFDC111PisCofins, TEFD_Registro_C111PisCofins::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC120[] = {
-    CampoStringFixo("COD_DOC_IMP", 1),
-    CampoString("NUM_DOC__IMP", 15),
-    CampoDecimal("PIS_IMP", 0, 2),
-    CampoDecimal("COFINS_IMP", 0, 2),
-    CampoString("NUM_ACDRAW", 20),
-};
-const TDescritorRegistro DescritorC120{rgEFDC120, CamposC120, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC120{rgEFDC120, TEFD_Registro_C120::Campos, &NenhumTipoRegistro};
 
 const TTEfd_RegistrosArray FilhosC170 = {rgEFDC171, rgEFDC172, rgEFDC173, rgEFDC174, rgEFDC175, rgEFDC176,
                                          rgEFDC177, rgEFDC178, rgEFDC179, rgEFDC180, rgEFDC181Fiscal};
-constexpr TDefCampo CamposC170[] = {
-    CampoInteiro("NUM_ITEM", TEscrita::Inteiro, 3),
-    CampoString("COD_ITEM", 60),
-    CampoString("DESCR_COMPL", SemLimite),
-    CampoDecimal("QTD", 0, 5),
-    CampoString("UNID", 6),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_DESC", 0, 2),
-    CampoStringFixo("IND_MOV", 1),
-    CampoStringFixo("CST_ICMS", 3),
-    CampoStringFixo("CFOP", 4),
-    CampoString("COD_NAT", 10),
-    CampoDecimal("VL_BC_ICMS", 0, 2),
-    CampoDecimal("ALIQ_ICMS", 6, 2),
-    CampoDecimal("VL_ICMS", 0, 2),
-    CampoDecimal("VL_BC_ICMS_ST", 0, 2),
-    CampoDecimal("ALIQ_ST", 0, 2),
-    CampoDecimal("VL_ICMS_ST", 0, 2),
-    CampoStringFixo("IND_APUR", 1),
-    CampoStringFixo("CST_IPI", 2),
-    CampoStringFixo("COD_ENQ", 3),
-    CampoDecimal("VL_BC_IPI", 0, 2),
-    CampoDecimal("ALIQ_IPI", 6, 2),
-    CampoDecimal("VL_IPI", 0, 2),
-    CampoStringFixo("CST_PIS", 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 0, 4),
-    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_PIS_VL", 0, 4, VazioSemValor),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoString("CST_COFINS", 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 0, 4),
-    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_COFINS_VL", 0, 4, VazioSemValor),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_CTA", 255),
-    // Last name of the list; this layout has no such field.
-    CampoDecimalVazio("VL_ABAT_NT", NaoLido),
-};
-const TDescritorRegistro DescritorC170{rgEFDC170, CamposC170, &FilhosC170};
+const TDescritorRegistro DescritorC170{rgEFDC170, TEFD_Registro_C170::Campos, &FilhosC170};
 constexpr int UltimoCampoEscritoC170 = 37;
 
-constexpr TDefCampo CamposC175[] = {
-    CampoStringFixo("IND_VEIC_OPER", 1),
-    CampoStringFixo("CNPJ", 14),
-    CampoStringFixo("UF", 2),
-    CampoString("CHASSI_VEIC", 17),
-};
-const TDescritorRegistro DescritorC175{rgEFDC175, CamposC175, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC175{rgEFDC175, TEFD_Registro_C175::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC175PisCofins[] = {
-    CampoStringFixo("CFOP", 4),
-    CampoDecimal("VL_OPR", 0, 2, DecimalOuZero),
-    CampoDecimal("VL_DESC", 0, 2, DecimalOuZero),
-    CampoStringFixo("CST_PIS", 2),
-    CampoDecimal("VL_BC_PIS", 0, 2, DecimalOuZero),
-    CampoDecimal("ALIQ_PIS", 8, 4, DecimalOuZero),
-    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_PIS", 0, 2, DecimalOuZero),
-    CampoStringFixo("CST_COFINS", 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2, DecimalOuZero),
-    CampoDecimal("ALIQ_COFINS", 8, 4, DecimalOuZero),
-    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_COFINS", 0, 2, DecimalOuZero),
-    CampoString("COD_CTA", 255),
-    CampoString("INFO_COMPL", SemLimite),
-};
-const TDescritorRegistro DescritorC175PisCofins{rgEFDC175, CamposC175PisCofins, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC175PisCofins{rgEFDC175, TEFD_Registro_C175PisCofins::Campos, &NenhumTipoRegistro};
 
 // A rate of 0 is written only for the situation "05" (taxed at rate zero); for others the field is empty.
 void EscreveAliquota(TEFD_LineBuilder& b, double aliquota, std::string_view cst) {
@@ -170,7 +53,7 @@ bool VarianteIgual(const TVariante& v, double numero) {
 
 TEFD_Registro_C001::TEFD_Registro_C001() : TEFD_RegistroAbertura(DescritorC001) {}
 
-EFD_DESCRITOR_ENCERRAMENTO(DescritorC990, rgEFDC990, "QTD_LIN_C")
+EFD_DESCRITOR_ENCERRAMENTO(DescritorC990, rgEFDC990, TEFD_Registro_C990)
 
 TEFD_Registro_C990::TEFD_Registro_C990() : TEFD_RegistroEncerramento(DescritorC990) {}
 

@@ -3,34 +3,15 @@
 #include <cctype>
 #include <string>
 
-using namespace OpcaoCampo;
-
 namespace {
 const TTEfd_RegistrosArray FilhosC500 = {rgEFDC501, rgEFDC505, rgEFDC510, rgEFDC590};
-// The fields of the PisCofins layout, fields 2 to 15.
-constexpr TDefCampo CamposC500[] = {
-    CampoString("COD_PART", 60),
-    CampoStringFixo("COD_MOD", 2),
-    CampoInteiro("COD_SIT", TEscrita::InteiroFixo, 2),
-    CampoString("SER", 4),
-    CampoString("SUB", SemLimite),  // as the input has it, whatever its width
-    CampoInteiro64("NUM_DOC", TEscrita::Inteiro, 9),
-    CampoData("DT_DOC"),
-    CampoData("DT_E_S", VazioSemValor),
-    CampoDecimal("VL_DOC", 0, 2),
-    CampoDecimal("VL_ICMS", 0, 2),
-    CampoString("COD_INF", SemLimite),  // as the input has it, whatever its width
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("CHV_DOCe", 44, ItemOpcional),
-};
 // The names list: the Fiscal layout's.
 constexpr const char* NomesC500[] = {
     "IND_OPER", "IND_EMIT", "COD_PART",  "COD_MOD",       "COD_SIT",    "SER",           "SUB",
     "COD_CONS", "NUM_DOC",  "DT_DOC",    "DT_E_S",        "VL_DOC",     "VL_DESC",       "VL_FORN",
     "VL_SERV_NT", "VL_TERC", "VL_DA",    "VL_BC_ICMS",    "VL_ICMS",    "VL_BC_ICMS_ST", "VL_ICMS_ST",
     "COD_INF",  "VL_PIS",   "VL_COFINS", "TP_LIGACAO",    "COD_GRUPO_TENSAO"};
-const TDescritorRegistro DescritorC500{rgEFDC500, CamposC500, &FilhosC500, NomesC500};
+const TDescritorRegistro DescritorC500{rgEFDC500, TEFD_Registro_C500::Campos, &FilhosC500, NomesC500};
 constexpr int UltimoCampoAntesDaChave = 14;
 constexpr int CampoChave = 15;
 
@@ -39,27 +20,9 @@ constexpr const char* TextosSoFiscal[] = {"IND_OPER", "IND_EMIT", "COD_CONS", "T
 constexpr const char* ValoresSoFiscal[] = {"VL_DESC", "VL_FORN", "VL_SERV_NT", "VL_TERC", "VL_DA",
                                            "VL_BC_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"};
 
-constexpr TDefCampo CamposC501[] = {
-    CampoStringFixo("CST_PIS", 2),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoStringFixo("NAT_BC_CRED", 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC501{rgEFDC501, CamposC501, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC501{rgEFDC501, TEFD_Registro_C501::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC505[] = {
-    CampoStringFixo("CST_COFINS", 2),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoStringFixo("NAT_BC_CRED", 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC505{rgEFDC505, CamposC505, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC505{rgEFDC505, TEFD_Registro_C505::Campos, &NenhumTipoRegistro};
 }  // namespace
 
 TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout)

@@ -1,127 +1,29 @@
 #include "efd/efd_bloco_C.h"
 
-using namespace OpcaoCampo;
-
 namespace {
 const TTEfd_RegistrosArray FilhosC380 = {rgEFDC381, rgEFDC385};
-constexpr TDefCampo CamposC380[] = {
-    CampoStringFixo("COD_MOD", 2),
-    CampoData("DT_DOC_INI"),
-    CampoData("DT_DOC_FIN"),
-    CampoInteiro("NUM_DOC_INI", TEscrita::Inteiro, 6, VazioSemValor),
-    CampoInteiro("NUM_DOC_FIN", TEscrita::Inteiro, 6, VazioSemValor),
-    CampoDecimal("VL_DOC", 0, 2),
-    CampoDecimal("VL_DOC_CANC", 0, 2),
-};
-const TDescritorRegistro DescritorC380{rgEFDC380, CamposC380, &FilhosC380};
+const TDescritorRegistro DescritorC380{rgEFDC380, TEFD_Registro_C380::Campos, &FilhosC380};
 
-constexpr TDefCampo CamposC381[] = {
-    CampoStringFixo("CST_PIS", 2),
-    CampoString("COD_ITEM", 60),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC381{rgEFDC381, CamposC381, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC381{rgEFDC381, TEFD_Registro_C381::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC385[] = {
-    CampoStringFixo("CST_COFINS", 2),
-    CampoString("COD_ITEM", 60),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC385{rgEFDC385, CamposC385, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC385{rgEFDC385, TEFD_Registro_C385::Campos, &NenhumTipoRegistro};
 
 const TTEfd_RegistrosArray FilhosC400 = {rgEFDC405, rgEFDC490};
-constexpr TDefCampo CamposC400[] = {
-    CampoStringFixo("COD_MOD", 2),
-    CampoString("ECF_MOD", 20),
-    CampoString("ECF_FAB", 21),
-    CampoInteiro("ECF_CX", TEscrita::Inteiro, 3),
-};
-const TDescritorRegistro DescritorC400{rgEFDC400, CamposC400, &FilhosC400};
+const TDescritorRegistro DescritorC400{rgEFDC400, TEFD_Registro_C400::Campos, &FilhosC400};
 
 const TTEfd_RegistrosArray FilhosC405 = {rgEFDC410, rgEFDC420, rgEFDC460, rgEFDC481, rgEFDC485, rgEFDC490};
-constexpr TDefCampo CamposC405[] = {
-    CampoData("DT_DOC", VazioZero),
-    CampoInteiro("CRO", TEscrita::Inteiro, 3),
-    CampoInteiro("CRZ", TEscrita::Inteiro, 6),
-    CampoInteiro("NUM_COO_FIN", TEscrita::Inteiro, 6),
-    CampoDecimal("GT_FIN", 0, 2),
-    CampoDecimal("VL_BRT", 0, 2),
-};
-const TDescritorRegistro DescritorC405{rgEFDC405, CamposC405, &FilhosC405};
+const TDescritorRegistro DescritorC405{rgEFDC405, TEFD_Registro_C405::Campos, &FilhosC405};
 
-constexpr TDefCampo CamposC481[] = {
-    CampoStringFixo("CST_PIS", 2),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoString("COD_ITEM", 60),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC481{rgEFDC481, CamposC481, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC481{rgEFDC481, TEFD_Registro_C481::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC485[] = {
-    CampoStringFixo("CST_COFINS", 2),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_ITEM", 60),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC485{rgEFDC485, CamposC485, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC485{rgEFDC485, TEFD_Registro_C485::Campos, &NenhumTipoRegistro};
 
 const TTEfd_RegistrosArray FilhosC490 = {rgEFDC491, rgEFDC495};
-constexpr TDefCampo CamposC490[] = {
-    CampoData("DT_DOC_INI", VazioZero),
-    CampoData("DT_DOC_FIN", VazioZero),
-    CampoStringFixo("COD_MOD", 2),
-};
-const TDescritorRegistro DescritorC490{rgEFDC490, CamposC490, &FilhosC490};
+const TDescritorRegistro DescritorC490{rgEFDC490, TEFD_Registro_C490PisCofins::Campos, &FilhosC490};
 
-constexpr TDefCampo CamposC491[] = {
-    CampoString("COD_ITEM", 60),
-    CampoStringFixo("CST_PIS", 2),
-    CampoStringFixo("CFOP", 4),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_PIS", 0, 2),
-    CampoDecimal("ALIQ_PIS", 8, 4),
-    CampoDecimal("QUANT_BC_PIS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_PIS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_PIS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC491{rgEFDC491, CamposC491, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC491{rgEFDC491, TEFD_Registro_C491::Campos, &NenhumTipoRegistro};
 
-constexpr TDefCampo CamposC495[] = {
-    CampoString("COD_ITEM", 60),
-    CampoStringFixo("CST_COFINS", 2),
-    CampoStringFixo("CFOP", 4),
-    CampoDecimal("VL_ITEM", 0, 2),
-    CampoDecimal("VL_BC_COFINS", 0, 2),
-    CampoDecimal("ALIQ_COFINS", 8, 4),
-    CampoDecimal("QUANT_BC_COFINS", 0, 3, VazioSemValor),
-    CampoDecimal("ALIQ_COFINS_QUANT", 0, 4, VazioSemValor),
-    CampoDecimal("VL_COFINS", 0, 2),
-    CampoString("COD_CTA", 255),
-};
-const TDescritorRegistro DescritorC495{rgEFDC495, CamposC495, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC495{rgEFDC495, TEFD_Registro_C495::Campos, &NenhumTipoRegistro};
 
 // The first child of kind T for which 'igual' holds, or null.
 template <class T, class F>

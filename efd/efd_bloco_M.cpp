@@ -2,8 +2,7 @@
 
 namespace {
 const TTEfd_RegistrosArray FilhosM001 = {rgEFDM100, rgEFDM200, rgEFDM400, rgEFDM500, rgEFDM600, rgEFDM800};
-constexpr TDefCampo CamposM001[] = {CampoStringFixo("IND_MOV", 1).Com(OpcaoCampo::NaoLido)};
-const TDescritorRegistro DescritorM001{rgEFDM001, CamposM001, &FilhosM001};
+const TDescritorRegistro DescritorM001{rgEFDM001, TEFD_Registro_M001::Campos, &FilhosM001};
 
 // The base-adjustment fields of M210 and M610, present from layout version 5.
 constexpr int PrimeiroAjusteDaBase = 5;
@@ -13,7 +12,7 @@ bool AjusteDaBase(int n) { return n >= PrimeiroAjusteDaBase && n <= UltimoAjuste
 
 TEFD_Registro_M001::TEFD_Registro_M001() : TEFD_RegistroAbertura(DescritorM001) {}
 
-EFD_DESCRITOR_ENCERRAMENTO(DescritorM990, rgEFDM990, "QTD_LIN_M")
+EFD_DESCRITOR_ENCERRAMENTO(DescritorM990, rgEFDM990, TEFD_Registro_M990)
 
 TEFD_Registro_M990::TEFD_Registro_M990() : TEFD_RegistroEncerramento(DescritorM990) {}
 

@@ -1,18 +1,21 @@
 #pragma once
 // Block M: PIS and COFINS assessment. The opening record and closer are here; the PIS records are in
 // efd_bloco_M_pis.h and their COFINS twins in efd_bloco_M_cofins.h, both included below.
+#include "efd/efd_bloco_M_campos.h"
 #include "efd/efd_encerramento.h"
 
 class TEFD_Registro_M001 : public TEFD_RegistroAbertura {
 public:
+    static constexpr TDefCampo Campos[] = {CampoStringFixo("IND_MOV", 1).Com(OpcaoCampo::NaoLido)};
     TEFD_Registro_M001();
-    EFD_TEXTO(IndMov, 2)
+    EFD_TEXTO(IndMov, "IND_MOV")
 };
 
 class TEFD_Registro_M990 : public TEFD_RegistroEncerramento {
 public:
+    static constexpr TDefCampo Campos[] = {CampoInteiro("QTD_LIN_M", TEscrita::Inteiro, 0)};
     TEFD_Registro_M990();
-    EFD_INTEIRO(QtdLinM, 2)
+    EFD_INTEIRO(QtdLinM, "QTD_LIN_M")
 };
 
 // Contribution by contribution code (M210, M610). Both hold fifteen fields numbered as in layout

@@ -5,121 +5,180 @@
 
 class TEFD_Registro_M100 : public TEFD_RegistroBase {
 public:
+    static constexpr TDefCampo Campos[] = {
+        CampoStringFixo("COD_CRED", 3),
+        CampoInteiro("IND_CRED_ORI", TEscrita::InteiroFixo, 1),
+        CampoDecimal("VL_BC_PIS", 0, 2),
+        CampoDecimal("ALIQ_PIS", 8, 4),
+        CampoDecimal("QUANT_BC_PIS", 0, 3),
+        CampoDecimal("ALIQ_PIS_QUANT", 0, 4, OpcaoCampo::VazioSemValor),  // part of the key: empty stays empty
+        CampoDecimal("VL_CRED", 0, 2),
+        CampoDecimal("VL_AJUS_ACRES", 0, 2),
+        CampoDecimal("VL_AJUS_REDUC", 0, 2),
+        CampoDecimal("VL_CRED_DIF", 0, 2),
+        CampoDecimal("VL_CRED_DISP", 0, 2),
+        CampoStringFixo("IND_DESC_CRED", 1),
+        CampoDecimal("VL_CRED_DESC", 0, 2),
+        CampoDecimal("SLD_CRED", 0, 2),
+    };
+
     TEFD_Registro_M100();
-    EFD_TEXTO(CodCred, 2)
-    EFD_INTEIRO(IndCredOri, 3)
-    EFD_DECIMAL(VlBcPis, 4)
-    EFD_DECIMAL(AliqPis, 5)
-    EFD_DECIMAL(QuantBcPis, 6)
-    EFD_DECIMAL(AliqPisQuant, 7)
-    EFD_DECIMAL(VlCred, 8)
-    EFD_DECIMAL(VlAjusAcres, 9)
-    EFD_DECIMAL(VlAjusReduc, 10)
-    EFD_DECIMAL(VlCredDif, 11)
-    EFD_DECIMAL(VlCredDisp, 12)
-    EFD_TEXTO(IndDescCred, 13)
-    EFD_DECIMAL(VlCredDesc, 14)
-    EFD_DECIMAL(SldCred, 15)
+    EFD_TEXTO(CodCred, "COD_CRED")
+    EFD_INTEIRO(IndCredOri, "IND_CRED_ORI")
+    EFD_DECIMAL(VlBcPis, "VL_BC_PIS")
+    EFD_DECIMAL(AliqPis, "ALIQ_PIS")
+    EFD_DECIMAL(QuantBcPis, "QUANT_BC_PIS")
+    EFD_DECIMAL(AliqPisQuant, "ALIQ_PIS_QUANT")
+    EFD_DECIMAL(VlCred, "VL_CRED")
+    EFD_DECIMAL(VlAjusAcres, "VL_AJUS_ACRES")
+    EFD_DECIMAL(VlAjusReduc, "VL_AJUS_REDUC")
+    EFD_DECIMAL(VlCredDif, "VL_CRED_DIF")
+    EFD_DECIMAL(VlCredDisp, "VL_CRED_DISP")
+    EFD_TEXTO(IndDescCred, "IND_DESC_CRED")
+    EFD_DECIMAL(VlCredDesc, "VL_CRED_DESC")
+    EFD_DECIMAL(SldCred, "SLD_CRED")
 };
 
 class TEFD_Registro_M105 : public TEFD_RegistroBase {
 public:
+    static constexpr TDefCampo Campos[] = {
+        CampoStringFixo("NAT_BC_CRED", 2),
+        CampoStringFixo("CST_PIS", 2),
+        CampoDecimal("VL_BC_PIS_TOT", 0, 2),
+        CampoDecimal("VL_BC_PIS_CUM", 0, 2),
+        CampoDecimal("VL_BC_PIS_NC", 0, 2),
+        CampoDecimal("VL_BC_PIS", 0, 2),
+        CampoDecimal("QUANT_BC_PIS_TOT", 0, 3),
+        CampoDecimal("QUANT_BC_PIS", 0, 3),
+        CampoString("DESC_CRED", 60),
+    };
+
     TEFD_Registro_M105();
-    EFD_TEXTO(NatBcCred, 2)
-    EFD_TEXTO(CstPis, 3)
-    EFD_DECIMAL(VlBcPisTot, 4)
-    EFD_DECIMAL(VlBcPisCum, 5)
-    EFD_DECIMAL(VlBcPisNc, 6)
-    EFD_DECIMAL(VlBcPis, 7)
-    EFD_DECIMAL(QuantBcPisTot, 8)
-    EFD_DECIMAL(QuantBcPis, 9)
-    EFD_TEXTO(DescCred, 10)
+    EFD_TEXTO(NatBcCred, "NAT_BC_CRED")
+    EFD_TEXTO(CstPis, "CST_PIS")
+    EFD_DECIMAL(VlBcPisTot, "VL_BC_PIS_TOT")
+    EFD_DECIMAL(VlBcPisCum, "VL_BC_PIS_CUM")
+    EFD_DECIMAL(VlBcPisNc, "VL_BC_PIS_NC")
+    EFD_DECIMAL(VlBcPis, "VL_BC_PIS")
+    EFD_DECIMAL(QuantBcPisTot, "QUANT_BC_PIS_TOT")
+    EFD_DECIMAL(QuantBcPis, "QUANT_BC_PIS")
+    EFD_TEXTO(DescCred, "DESC_CRED")
 };
 
 class TEFD_Registro_M200 : public TEFD_RegistroBase {
 public:
+    static constexpr auto& Campos = efd_bloco_M::CamposTotaisM;
     TEFD_Registro_M200();
-    EFD_DECIMAL(VlTotContNcPer, 2)
-    EFD_DECIMAL(VlTotCredDesc, 3)
-    EFD_DECIMAL(VlTotCredDescAnt, 4)
-    EFD_DECIMAL(VlTotContNcDev, 5)
-    EFD_DECIMAL(VlRetNc, 6)
-    EFD_DECIMAL(VlOutDedNc, 7)
-    EFD_DECIMAL(VlContNcRec, 8)
-    EFD_DECIMAL(VlTotContCumPer, 9)
-    EFD_DECIMAL(VlRetCum, 10)
-    EFD_DECIMAL(VlOutDedCum, 11)
-    EFD_DECIMAL(VlContCumRec, 12)
-    EFD_DECIMAL(VlTotContRec, 13)
+    EFD_DECIMAL(VlTotContNcPer, "VL_TOT_CONT_NC_PER")
+    EFD_DECIMAL(VlTotCredDesc, "VL_TOT_CRED_DESC")
+    EFD_DECIMAL(VlTotCredDescAnt, "VL_TOT_CRED_DESC_ANT")
+    EFD_DECIMAL(VlTotContNcDev, "VL_TOT_CONT_NC_DEV")
+    EFD_DECIMAL(VlRetNc, "VL_RET_NC")
+    EFD_DECIMAL(VlOutDedNc, "VL_OUT_DED_NC")
+    EFD_DECIMAL(VlContNcRec, "VL_CONT_NC_REC")
+    EFD_DECIMAL(VlTotContCumPer, "VL_TOT_CONT_CUM_PER")
+    EFD_DECIMAL(VlRetCum, "VL_RET_CUM")
+    EFD_DECIMAL(VlOutDedCum, "VL_OUT_DED_CUM")
+    EFD_DECIMAL(VlContCumRec, "VL_CONT_CUM_REC")
+    EFD_DECIMAL(VlTotContRec, "VL_TOT_CONT_REC")
 };
 
 class TEFD_Registro_M205 : public TEFD_RegistroBase {
 public:
+    static constexpr auto& Campos = efd_bloco_M::CamposDebitoM;
     TEFD_Registro_M205();
-    EFD_TEXTO(NumCampo, 2)
-    EFD_TEXTO(DctfPis, 3)
-    EFD_DECIMAL(VlPisTot, 4)
+    EFD_TEXTO(NumCampo, "NUM_CAMPO")
+    EFD_TEXTO(DctfPis, "COD_REC")
+    EFD_DECIMAL(VlPisTot, "VL_DEBITO")
 };
 
 class TEFD_Registro_M210 : public TEFD_RegistroContribuicaoPorCodigo {
 public:
+    static constexpr TDefCampo Campos[] = {
+        CampoStringFixo("COD_CONT", 2),
+        CampoDecimal("VL_REC_BRT", 0, 2),
+        CampoDecimal("VL_BC_CONT", 0, 2),
+        CampoDecimal("VL_AJUS_ACRES_BC_PIS", 0, 2),
+        CampoDecimal("VL_AJUS_REDUC_BC_PIS", 0, 2),
+        CampoDecimal("VL_BC_CONT_AJUS", 0, 2),
+        CampoDecimal("ALIQ_PIS", 8, 4),
+        CampoDecimal("QUANT_BC_PIS", 0, 3),
+        CampoDecimal("ALIQ_PIS_QUANT", 0, 4),
+        CampoDecimal("VL_CONT_APUR", 0, 2),
+        CampoDecimal("VL_AJUS_ACRES", 0, 2),
+        CampoDecimal("VL_AJUS_REDUC", 0, 2),
+        CampoDecimal("VL_CONT_DIFER", 0, 2),
+        CampoDecimal("VL_CONT_DIFER_ANT", 0, 2),
+        CampoDecimal("VL_CONT_PER", 0, 2),
+    };
+
     explicit TEFD_Registro_M210(int pVersaoLayout);
-    EFD_TEXTO(CodCont, 2)
-    EFD_DECIMAL(VlRecBrt, 3)
-    EFD_DECIMAL(VlBcCont, 4)
-    EFD_DECIMAL(VlAjusAcresBcPis, 5)
-    EFD_DECIMAL(VlAjusReducBcPis, 6)
-    EFD_DECIMAL(VlBcContAjus, 7)
-    EFD_DECIMAL(AliqPis, 8)
-    EFD_DECIMAL(QuantBcPis, 9)
-    EFD_DECIMAL(AliqPisQuant, 10)
-    EFD_DECIMAL(VlContApur, 11)
-    EFD_DECIMAL(VlAjusAcres, 12)
-    EFD_DECIMAL(VlAjusReduc, 13)
-    EFD_DECIMAL(VlContDifer, 14)
-    EFD_DECIMAL(VlContDiferAnt, 15)
-    EFD_DECIMAL(VlContPer, 16)
+    EFD_TEXTO(CodCont, "COD_CONT")
+    EFD_DECIMAL(VlRecBrt, "VL_REC_BRT")
+    EFD_DECIMAL(VlBcCont, "VL_BC_CONT")
+    EFD_DECIMAL(VlAjusAcresBcPis, "VL_AJUS_ACRES_BC_PIS")
+    EFD_DECIMAL(VlAjusReducBcPis, "VL_AJUS_REDUC_BC_PIS")
+    EFD_DECIMAL(VlBcContAjus, "VL_BC_CONT_AJUS")
+    EFD_DECIMAL(AliqPis, "ALIQ_PIS")
+    EFD_DECIMAL(QuantBcPis, "QUANT_BC_PIS")
+    EFD_DECIMAL(AliqPisQuant, "ALIQ_PIS_QUANT")
+    EFD_DECIMAL(VlContApur, "VL_CONT_APUR")
+    EFD_DECIMAL(VlAjusAcres, "VL_AJUS_ACRES")
+    EFD_DECIMAL(VlAjusReduc, "VL_AJUS_REDUC")
+    EFD_DECIMAL(VlContDifer, "VL_CONT_DIFER")
+    EFD_DECIMAL(VlContDiferAnt, "VL_CONT_DIFER_ANT")
+    EFD_DECIMAL(VlContPer, "VL_CONT_PER")
 };
 
 class TEFD_Registro_M215 : public TEFD_RegistroBase {
 public:
+    static constexpr auto& Campos = efd_bloco_M::CamposAjusteBaseM;
     TEFD_Registro_M215();
-    EFD_TEXTO(IndAjBc, 2)
-    EFD_DECIMAL(VlAjBc, 3)
-    EFD_TEXTO(CodAjBc, 4)
-    EFD_TEXTO(NumDoc, 5)
-    EFD_TEXTO(DescrAjBc, 6)
-    EFD_DATA(DtRef, 7)
-    EFD_TEXTO(CodCta, 8)
-    EFD_TEXTO(Cnpj, 9)
-    EFD_TEXTO(InfoCompl, 10)
+    EFD_TEXTO(IndAjBc, "IND_AJ_BC")
+    EFD_DECIMAL(VlAjBc, "VL_AJ_BC")
+    EFD_TEXTO(CodAjBc, "COD_AJ_BC")
+    EFD_TEXTO(NumDoc, "NUM_DOC")
+    EFD_TEXTO(DescrAjBc, "DESCR_AJ_BC")
+    EFD_DATA(DtRef, "DT_REF")
+    EFD_TEXTO(CodCta, "COD_CTA")
+    EFD_TEXTO(Cnpj, "CNPJ")
+    EFD_TEXTO(InfoCompl, "INFO_COMPL")
 };
 
 class TEFD_Registro_M220 : public TEFD_RegistroBase {
 public:
+    static constexpr auto& Campos = efd_bloco_M::CamposAjusteM;
     TEFD_Registro_M220();
-    EFD_TEXTO(IndAj, 2)
-    EFD_DECIMAL(VlAj, 3)
-    EFD_TEXTO(CodAj, 4)
-    EFD_TEXTO(NumDoc, 5)
-    EFD_TEXTO(DescrAj, 6)
-    EFD_DATA(DtRef, 7)
+    EFD_TEXTO(IndAj, "IND_AJ")
+    EFD_DECIMAL(VlAj, "VL_AJ")
+    EFD_TEXTO(CodAj, "COD_AJ")
+    EFD_TEXTO(NumDoc, "NUM_DOC")
+    EFD_TEXTO(DescrAj, "DESCR_AJ")
+    EFD_DATA(DtRef, "DT_REF")
 };
 
 class TEFD_Registro_M400 : public TEFD_RegistroBase {
 public:
+    static constexpr TDefCampo Campos[] = {
+        CampoStringFixo("CST_PIS", 2),
+        CampoDecimal("VL_TOT_REC", 0, 2),
+        CampoString("COD_CTA", 255),
+        CampoString("DESC_COMPL", SemLimite),
+    };
+
     TEFD_Registro_M400();
-    EFD_TEXTO(CstPis, 2)
-    EFD_DECIMAL(VlTotRec, 3)
-    EFD_TEXTO(CodCta, 4)
-    EFD_TEXTO(DescCompl, 5)
+    EFD_TEXTO(CstPis, "CST_PIS")
+    EFD_DECIMAL(VlTotRec, "VL_TOT_REC")
+    EFD_TEXTO(CodCta, "COD_CTA")
+    EFD_TEXTO(DescCompl, "DESC_COMPL")
 };
 
 class TEFD_Registro_M410 : public TEFD_RegistroBase {
 public:
+    static constexpr auto& Campos = efd_bloco_M::CamposDetalheNaoTributadaM;
     TEFD_Registro_M410();
-    EFD_TEXTO(NatRec, 2)
-    EFD_DECIMAL(VlRec, 3)
-    EFD_TEXTO(CodCta, 4)
-    EFD_TEXTO(DescCompl, 5)
+    EFD_TEXTO(NatRec, "NAT_REC")
+    EFD_DECIMAL(VlRec, "VL_REC")
+    EFD_TEXTO(CodCta, "COD_CTA")
+    EFD_TEXTO(DescCompl, "DESC_COMPL")
 };

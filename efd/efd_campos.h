@@ -1,7 +1,9 @@
 #pragma once
 // Field descriptions. One table per record drives reading, writing, names and ReadCampoEspecial.
 #include <cstdint>
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "efd/efd_consts.h"
 
@@ -64,6 +66,27 @@ constexpr TDefCampo CampoDecimalVazio(const char* nome, std::uint8_t opcoes = 0)
 }
 constexpr TDefCampo CampoData(const char* nome, std::uint8_t opcoes = 0) {
     return {nome, TTipoValor::Data, TEscrita::Date, 8, 0, opcoes, 0};
+}
+
+// Never defined: a field name looked up in a table that does not hold it calls this, which stops the
+// compilation of the lookup below.
+void CampoNaoEstaNaTabela(std::string_view nome);
+
+// The number of the field named 'nome' in a record's table (field 2 is the first), found when compiling.
+template <std::size_t N>
+consteval int NumeroDoCampo(const TDefCampo (&campos)[N], std::string_view nome) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (nome == campos[i].Nome) return static_cast<int>(i) + 2;
+    CampoNaoEstaNaTabela(nome);
+    return 0;
+}
+
+// Whether no two fields of a table have one name.
+constexpr bool NomesUnicos(std::span<const TDefCampo> campos) {
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        for (std::size_t j = i + 1; j < campos.size(); ++j)
+            if (std::string_view(campos[i].Nome) == campos[j].Nome) return false;
+    return true;
 }
 
 // Everything a record class is: its kind, fields, names list and accepted child kinds.

@@ -17,9 +17,8 @@ public:
     void DefineIndMovPorFilhos();
 };
 
-// Declares the descriptor of a closer whose only field is the given name.
-#define EFD_DESCRITOR_ENCERRAMENTO(Var, Tipo, NomeCampo)                                            \
-    namespace {                                                                                   \
-    constexpr TDefCampo Var##Campos[] = {CampoInteiro(NomeCampo, TEscrita::Inteiro, 0)};          \
-    const TDescritorRegistro Var{Tipo, Var##Campos, &NenhumTipoRegistro};                         \
+// Declares the descriptor of a closer class, whose table holds its only field.
+#define EFD_DESCRITOR_ENCERRAMENTO(Var, Tipo, Classe)                            \
+    namespace {                                                                 \
+    const TDescritorRegistro Var{Tipo, Classe::Campos, &NenhumTipoRegistro};   \
     }

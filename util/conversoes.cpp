@@ -47,58 +47,47 @@ std::int64_t LeInteiro(std::string_view t, std::int64_t minimo, std::int64_t max
     return r;
 }
 
-// Reads [blanks][sign]digits[sep digits][e[sign]digits][blanks] with the given decimal separator.
-bool LeDecimal(std::string_view t, char sepDecimal, double& valor) {
-    std::size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    std::size_t fim = t.size();
-    while (fim > i && t[fim - 1] == ' ') --fim;
-    bool negativo = false;
-    if (i < fim && (t[i] == '+' || t[i] == '-')) negativo = t[i++] == '-';
-    // Fast path: up to 15 significant digits and no exponent. Mantissa and power of ten are exact
-    // doubles, so one division gives the correctly rounded value.
-    {
-        unsigned long long m = 0;
-        int digitos = 0, significativos = 0, casas = 0;
-        bool ponto = false, simples = true;
-        std::size_t k = i;
-        for (; k < fim; ++k) {
-            const char c = t[k];
-            if (c >= '0' && c <= '9') {
-                ++digitos;
-                if (m != 0 || c != '0') ++significativos;
-                m = m * 10 + static_cast<unsigned>(c - '0');
-                if (ponto) ++casas;
-                if (significativos > 15 || casas > 22) {
-                    simples = false;
-                    break;
-                }
-            } else if (c == sepDecimal && !ponto) {
-                ponto = true;
-            } else {
-                simples = false;
-                break;
-            }
-        }
-        if (simples && k == fim) {
-            if (digitos == 0) return false;
-            double v = static_cast<double>(m);
-            if (casas > 0) v /= Potencias10[casas];
-            valor = negativo ? -v : v;
-            return true;
+// Up to 15 significant digits and no exponent: mantissa and power of ten are exact doubles, so one
+// division gives the correctly rounded value. False when the digits are not of that short form.
+bool LeDecimalCurto(std::string_view digitos, char sepDecimal, bool negativo, double& valor) {
+    unsigned long long m = 0;
+    int quantos = 0, significativos = 0, casas = 0;
+    bool ponto = false;
+    for (const char c : digitos) {
+        if (c >= '0' && c <= '9') {
+            ++quantos;
+            if (m != 0 || c != '0') ++significativos;
+            m = m * 10 + static_cast<unsigned>(c - '0');
+            if (ponto) ++casas;
+            if (significativos > 15 || casas > 22) return false;
+        } else if (c == sepDecimal && !ponto) {
+            ponto = true;
+        } else {
+            return false;
         }
     }
+    if (quantos == 0) return false;
+    double v = static_cast<double>(m);
+    if (casas > 0) v /= Potencias10[casas];
+    valor = negativo ? -v : v;
+    return true;
+}
+
+// Any length and an exponent: the digits rewritten for from_chars, which rounds correctly.
+bool LeDecimalLongo(std::string_view digitos, char sepDecimal, bool negativo, double& valor) {
     char buf[128];
     std::size_t n = 0;
     if (negativo) buf[n++] = '-';
-    int digitos = 0;
+    int quantos = 0;
     bool ponto = false;
+    std::size_t i = 0;
+    const std::size_t fim = digitos.size();
     for (; i < fim; ++i) {
-        char c = t[i];
+        char c = digitos[i];
         if (c >= '0' && c <= '9') {
             if (n >= sizeof(buf) - 8) return false;
             buf[n++] = c;
-            ++digitos;
+            ++quantos;
         } else if (c == sepDecimal && !ponto) {
             ponto = true;
             buf[n++] = '.';
@@ -106,25 +95,38 @@ bool LeDecimal(std::string_view t, char sepDecimal, double& valor) {
             break;
         }
     }
-    if (digitos == 0) return false;
-    if (i < fim && (t[i] == 'e' || t[i] == 'E')) {
+    if (quantos == 0) return false;
+    if (i < fim && (digitos[i] == 'e' || digitos[i] == 'E')) {
         buf[n++] = 'e';
         ++i;
-        if (i < fim && (t[i] == '+' || t[i] == '-')) {
-            if (t[i] == '-') buf[n++] = '-';
+        if (i < fim && (digitos[i] == '+' || digitos[i] == '-')) {
+            if (digitos[i] == '-') buf[n++] = '-';
             ++i;
         }
-        int ed = 0;
-        for (; i < fim && t[i] >= '0' && t[i] <= '9'; ++i) {
+        int expoente = 0;
+        for (; i < fim && digitos[i] >= '0' && digitos[i] <= '9'; ++i) {
             if (n >= sizeof(buf) - 1) return false;
-            buf[n++] = t[i];
-            ++ed;
+            buf[n++] = digitos[i];
+            ++expoente;
         }
-        if (ed == 0) return false;
+        if (expoente == 0) return false;
     }
     if (i != fim) return false;
     auto [p, ec] = std::from_chars(buf, buf + n, valor);
     return ec == std::errc() && p == buf + n && std::isfinite(valor);
+}
+
+// Reads [blanks][sign]digits[sep digits][e[sign]digits][blanks] with the given decimal separator: the
+// short form exactly on its own, anything else through from_chars.
+bool LeDecimal(std::string_view t, char sepDecimal, double& valor) {
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == ' ') ++i;
+    std::size_t fim = t.size();
+    while (fim > i && t[fim - 1] == ' ') --fim;
+    bool negativo = false;
+    if (i < fim && (t[i] == '+' || t[i] == '-')) negativo = t[i++] == '-';
+    const std::string_view digitos = t.substr(i, fim - i);
+    return LeDecimalCurto(digitos, sepDecimal, negativo, valor) || LeDecimalLongo(digitos, sepDecimal, negativo, valor);
 }
 
 int AnoAtual() {

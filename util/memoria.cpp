@@ -166,8 +166,8 @@ void* AlocaDoPool(std::size_t tamanho) {
     const std::size_t n = classe * Passo;
     TPool& pool = Pool();
     // Counted before the generation is looked at, against DevolveBlocosOciosos, which changes the
-    // generation before it sums the counts: either the sum sees this object or this thread sees the new
-    // generation and takes a fresh block under the lock.
+    // generation before it sums the counts a second time: either that sum sees this object or this thread
+    // sees the new generation and takes a fresh block under the lock.
     TCacheThread& c = Cache(pool);
     c.Contador(pool).fetch_add(1);
     AtualizaGeracao(pool, c);
@@ -228,10 +228,19 @@ void DevolveBlocosOciosos() {
     TPool& pool = Pool();
     std::lock_guard trava(pool.Trava);
     if (pool.Blocos.size() <= 1) return;
+    auto vivos = [&pool] {
+        std::int64_t n = pool.Orfaos.load();
+        for (TCacheThread* c : pool.Threads) n += c->Vivos.load();
+        return n;
+    };
+    // While objects live nothing changes: the threads keep their blocks and lists of free slots.
+    if (vivos() != 0) return;
+    // The generation changes before the counts are summed again, against AlocaDoPool, which counts its
+    // object before it looks at the generation: an object made since the first sum is either seen by the
+    // second (and the blocks stay; the threads only start afresh) or made by a thread that sees the new
+    // generation and takes a fresh block under the lock held here.
     pool.Geracao.fetch_add(1);
-    std::int64_t vivos = pool.Orfaos.load();
-    for (TCacheThread* c : pool.Threads) vivos += c->Vivos.load();
-    if (vivos != 0) return;
+    if (vivos() != 0) return;
     // No object lives: every block but the first goes back to the system, the first is kept for reuse.
     for (std::size_t i = 1; i < pool.Blocos.size(); ++i) ::munmap(pool.Blocos[i], PaginaGrande);
     pool.Blocos.resize(1);

@@ -32,7 +32,7 @@ private:
 void* AlocaDoPool(std::size_t tamanho);
 void DevolveAoPool(void* p, std::size_t tamanho) noexcept;
 // When no object of the pool lives, gives every block but one back to the system (a tree released calls
-// it); otherwise does nothing.
+// it); otherwise does nothing, and every thread keeps its block and its free slots.
 void DevolveBlocosOciosos();
 // Blocks the pool holds now.
 std::size_t BlocosDoPool();

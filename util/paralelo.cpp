@@ -9,89 +9,121 @@
 
 #include "util/configuracao_regional.h"
 
-void EmLotesOrdenados(std::size_t quantidade, std::size_t janela,
-                      const std::function<void(std::size_t, std::size_t)>& faz,
-                      const std::function<void(std::size_t, std::size_t)>& entrega) {
-    if (janela == 0) janela = 1;
-    std::mutex trava;
-    std::condition_variable mudou;
-    std::vector<char> feito(quantidade, 0);
-    std::vector<std::exception_ptr> falhas(janela);
-    std::size_t proximo = 0;    // the next batch nobody took yet
-    std::size_t entregues = 0;  // batches handed over
-    bool parar = false;
+namespace {
+using TPasso = std::function<void(std::size_t lote, std::size_t vaga)>;
+
+// One run: the calling thread hands the batches over in order and makes batches while it waits; one helper
+// thread makes batches. What the two share (which batch is next, which are done, their failures, the stop)
+// is read and written under MTrava only.
+class TLotesOrdenados {
+public:
+    TLotesOrdenados(std::size_t quantidade, std::size_t janela, const TPasso& faz, const TPasso& entrega)
+        : MQuantidade(quantidade), MJanela(janela == 0 ? 1 : janela), MFaz(faz), MEntrega(entrega),
+          MFeito(quantidade, 0), MFalhas(MJanela) {}
+    TLotesOrdenados(const TLotesOrdenados&) = delete;
+    TLotesOrdenados& operator=(const TLotesOrdenados&) = delete;
+    // However the run ends, the helper stops and is waited for.
+    ~TLotesOrdenados() { Para(); }
+
+    void Executa() {
+        IniciaAjudante();
+        EntregaEmOrdem();
+    }
+
+private:
+    std::size_t Vaga(std::size_t lote) const { return lote % MJanela; }
 
     // Takes the next batch when it is within the window (under the lock).
-    auto toma = [&](std::size_t& k) {
-        if (parar || proximo >= quantidade || proximo >= entregues + janela) return false;
-        k = proximo++;
+    bool Toma(std::size_t& lote) {
+        if (MParar || MProximo >= MQuantidade || MProximo >= MEntregues + MJanela) return false;
+        lote = MProximo++;
         return true;
-    };
-    auto executa = [&](std::size_t k) {
+    }
+
+    // Makes a batch outside the lock, then notes it done, with its failure if it raised one.
+    void Faz(std::size_t lote) {
         std::exception_ptr falha;
         try {
-            faz(k, k % janela);
+            MFaz(lote, Vaga(lote));
         } catch (...) {
             falha = std::current_exception();
         }
-        std::lock_guard l(trava);
-        falhas[k % janela] = falha;
-        feito[k] = 1;
-        mudou.notify_all();
-    };
-
-    std::thread ajudante;
-    const TConfiguracaoRegional configuracao = ConfiguracaoRegional();
-    try {
-        ajudante = std::thread([&] {
-            ConfiguracaoRegional() = configuracao;
-            for (;;) {
-                std::size_t k;
-                {
-                    std::unique_lock l(trava);
-                    mudou.wait(l, [&] { return parar || proximo >= quantidade || proximo < entregues + janela; });
-                    if (!toma(k)) return;
-                }
-                executa(k);
-            }
-        });
-    } catch (const std::system_error&) {
-        // Without a second thread the calling one makes every batch.
+        std::lock_guard l(MTrava);
+        MFalhas[Vaga(lote)] = falha;
+        MFeito[lote] = 1;
+        MMudou.notify_all();
     }
-    struct TEncerra {
-        std::mutex& Trava;
-        std::condition_variable& Mudou;
-        bool& Parar;
-        std::thread& Ajudante;
-        ~TEncerra() {
-            {
-                std::lock_guard l(Trava);
-                Parar = true;
-            }
-            Mudou.notify_all();
-            if (Ajudante.joinable()) Ajudante.join();
-        }
-    } encerra{trava, mudou, parar, ajudante};
 
-    while (entregues < quantidade) {
-        std::unique_lock l(trava);
-        if (feito[entregues]) {
-            const std::size_t k = entregues;
-            const std::exception_ptr falha = falhas[k % janela];
-            l.unlock();
-            if (falha) std::rethrow_exception(falha);
-            entrega(k, k % janela);
-            l.lock();
-            ++entregues;
-            mudou.notify_all();
-            continue;
+    // The helper: under the caller's regional settings, makes every batch it can take until none is left
+    // or the run stops. Without a second thread the calling one makes every batch.
+    void IniciaAjudante() {
+        const TConfiguracaoRegional configuracao = ConfiguracaoRegional();
+        try {
+            MAjudante = std::thread([this, configuracao] {
+                ConfiguracaoRegional() = configuracao;
+                for (std::size_t lote; EsperaLote(lote);) Faz(lote);
+            });
+        } catch (const std::system_error&) {
         }
-        std::size_t k;
-        if (toma(k)) {
-            l.unlock();
-            executa(k);
-            continue;
-        }
-        mudou.wait(l, [&] { return feito[entregues] != 0; });
     }
+
+    // The helper waits for a batch within the window; false when there is none to take any more.
+    bool EsperaLote(std::size_t& lote) {
+        std::unique_lock l(MTrava);
+        MMudou.wait(l, [&] { return MParar || MProximo >= MQuantidade || MProximo < MEntregues + MJanela; });
+        return Toma(lote);
+    }
+
+    // The calling thread: hands over the next batch when it is done (raising its failure in its place),
+    // makes one itself when the window allows, or waits.
+    void EntregaEmOrdem() {
+        while (MEntregues < MQuantidade) {
+            std::unique_lock l(MTrava);
+            if (MFeito[MEntregues]) {
+                const std::size_t lote = MEntregues;
+                const std::exception_ptr falha = MFalhas[Vaga(lote)];
+                l.unlock();
+                if (falha) std::rethrow_exception(falha);
+                MEntrega(lote, Vaga(lote));
+                l.lock();
+                ++MEntregues;
+                MMudou.notify_all();
+                continue;
+            }
+            std::size_t lote;
+            if (Toma(lote)) {
+                l.unlock();
+                Faz(lote);
+                continue;
+            }
+            MMudou.wait(l, [&] { return MFeito[MEntregues] != 0; });
+        }
+    }
+
+    void Para() {
+        {
+            std::lock_guard l(MTrava);
+            MParar = true;
+        }
+        MMudou.notify_all();
+        if (MAjudante.joinable()) MAjudante.join();
+    }
+
+    const std::size_t MQuantidade;
+    const std::size_t MJanela;
+    const TPasso& MFaz;
+    const TPasso& MEntrega;
+    std::mutex MTrava;
+    std::condition_variable MMudou;
+    std::vector<char> MFeito;
+    std::vector<std::exception_ptr> MFalhas;  // by slot: the failure of the batch kept there
+    std::size_t MProximo = 0;                 // the next batch nobody took yet
+    std::size_t MEntregues = 0;               // batches handed over
+    bool MParar = false;
+    std::thread MAjudante;
+};
+}  // namespace
+
+void EmLotesOrdenados(std::size_t quantidade, std::size_t janela, const TPasso& faz, const TPasso& entrega) {
+    TLotesOrdenados(quantidade, janela, faz, entrega).Executa();
 }
