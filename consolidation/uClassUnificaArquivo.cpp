@@ -6,8 +6,8 @@
 
 #include "consolidation/FuncoesVaranex.h"
 #include "efd/efd_bloco_0.h"
-#include "efd/efd_bloco_I.h"
-#include "efd/efd_bloco_P.h"
+#include "efd/efd_leiaute.h"
+#include "efd/efd_registro_carregado.h"
 #include "util/paralelo.h"
 
 TClassUnificaArquivo::TClassUnificaArquivo() = default;
@@ -80,6 +80,9 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     InvalidaCorteDeLinhas();
     TArvore<TEFD_Registro_0000> raiz(new TEFD_Registro_0000(TTipoArquivo::PisCofins));
     MAtual = {};
+    MArquivoDoAtual = {};
+    MPorChave.clear();
+    MMesclados.clear();
     MAtual[rgEFD0000] = raiz.get();
     CarregaArquivos(VfMatriz, VfFiliais);
     std::vector<std::string> nomes;
@@ -105,6 +108,8 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     UnificaBloco1();
     Progride("Bloco 1", false);
     UnificaBloco0();
+    // A record merged from several files holds children of each: in the layout's order.
+    for (TEFD_RegistroBase* r : MMesclados) OrdenaSeDeVariosArquivos(*r);
     Progride("Bloco 0", false);
     MArquivoAtual = -1;
     MLinhaAtual = 0;
@@ -128,8 +133,11 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
 }
 
 void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores) {
-    std::vector<std::uint32_t> codigos;
-    for (const auto& l : VfLeitores) codigos.push_back(CodigoCompacto(l.Codigo));
+    // The readers by code, searched in order of code; a code's readers keep the order given.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> codigos;
+    for (std::size_t k = 0; k < VfLeitores.size(); ++k)
+        codigos.emplace_back(CodigoCompacto(VfLeitores[k].Codigo), static_cast<std::uint32_t>(k));
+    std::sort(codigos.begin(), codigos.end());
     TItensLinha itens;
     {
         const std::size_t f = VfArquivo;
@@ -140,15 +148,16 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
             const std::uint32_t codigo = codigosLinhas[i];
             if (codigo == 0) continue;
             bool cortada = false;
-            for (std::size_t k = 0; k < codigos.size(); ++k) {
-                if (codigos[k] != codigo) continue;
+            auto k = std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
+            for (; k != codigos.end() && k->first == codigo; ++k) {
                 if (!cortada) {
                     itens.Corta(arquivo.Linha(i), true);
                     cortada = true;
                 }
-                const TLeitorCodigo& leitor = VfLeitores[k];
+                const TLeitorCodigo& leitor = VfLeitores[k->second];
                 LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] {
                     if (leitor.Leitor) leitor.Leitor(*this, itens);
+                    else if (leitor.PorChave) LePorChave(itens, leitor);
                     else LeFilho(itens, leitor);
                 });
             }
@@ -170,17 +179,131 @@ TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincip
 
 void TClassUnificaArquivo::TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura) {
     for (std::size_t t = 0; t < MAtual.size(); ++t)
-        if (VfAjudante.MAtual[t] && t != VfAbertura) MAtual[t] = VfAjudante.MAtual[t];
+        if (VfAjudante.MAtual[t] && t != VfAbertura) {
+            MAtual[t] = VfAjudante.MAtual[t];
+            MArquivoDoAtual[t] = VfAjudante.MArquivoDoAtual[t];
+        }
+}
+
+namespace {
+// An opening record is the block's own: lines under it need no record of their file before them.
+bool Abertura(TEFD_TipoRegistro t) { return CodigoRegistro(t).substr(1) == "001"; }
+
+// The company-level records merged by key across the files; every other code is carried one for one.
+bool MescladoPorChave(std::string_view codigo) {
+    static constexpr std::string_view Codigos[] = {"0035", "0111", "0120", "0600", "M300", "M350", "M700", "P200",
+                                                   "1100", "1200", "1300", "1500", "1600", "1700", "1800"};
+    return std::find(std::begin(Codigos), std::end(Codigos), codigo) != std::end(Codigos);
+}
+
+// The key of a line merged by key: its code, then every field that is not an amount; rates as numbers
+// (an empty rate is 0), the other fields as text. Items never hold a bar, so the joined texts stay apart.
+std::string ChaveDeMescla(const TItensLinha& itens) {
+    const TRegistroLeiaute* r = RegistroDoLeiaute(itens.Codigo());
+    const std::span<const TCampoLeiaute> campos = r ? CamposDoRegistro(*r) : std::span<const TCampoLeiaute>{};
+    std::string chave(itens.Codigo());
+    for (int n = 2; n < itens.Count(); ++n) {
+        const std::size_t i = static_cast<std::size_t>(n - 2);
+        if (i < campos.size() && CampoDeValor(campos[i])) continue;
+        chave += '|';
+        if (i < campos.size() && CampoDeAliquota(campos[i])) {
+            double taxa = itens[n].empty() ? 0.0 : TextoParaDecimal(itens[n]);
+            if (taxa == 0) taxa = 0;  // 0 and -0 are the same rate
+            chave.append(reinterpret_cast<const char*>(&taxa), sizeof taxa);
+        } else {
+            chave += itens[n];
+        }
+    }
+    return chave;
+}
+
+// Adds the amounts of a line to the record it is merged into: a carried record sums the line's items, a
+// record of a class of its own its amount fields.
+void SomaValores(TEFD_RegistroBase& existente, const TEFD_RegistroBase& linha, const TItensLinha& itens) {
+    if (auto* carregado = dynamic_cast<TEFD_RegistroCarregado*>(&existente)) {
+        carregado->SomaValores(itens);
+        return;
+    }
+    const TRegistroLeiaute* r = RegistroDoLeiaute(existente.Codigo());
+    if (!r) return;
+    const std::span<const TCampoLeiaute> campos = CamposDoRegistro(*r);
+    for (int n = 2; n <= existente.UltimoCampo() && static_cast<std::size_t>(n - 2) < campos.size(); ++n)
+        if (CampoDeValor(campos[static_cast<std::size_t>(n - 2)]) && existente.DefCampo(n).Tipo == TTipoValor::Decimal)
+            existente.SetDecimal(n, existente.Decimal(n) + linha.Decimal(n));
+}
+}  // namespace
+
+std::unique_ptr<TEFD_RegistroBase> TClassUnificaArquivo::ConstroiCarregado(TClassUnificaArquivo& u, const TItensLinha&,
+                                                                            TEFD_TipoRegistro VfTipo) {
+    return u.Novo<TEFD_RegistroCarregado>(VfTipo);
+}
+
+std::vector<TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::ComCarregados(
+    std::span<const TLeitorCodigo> VfProprios, bool (*VfDaPassagem)(std::string_view VfCodigo)) {
+    std::vector<TLeitorCodigo> leitores(VfProprios.begin(), VfProprios.end());
+    for (const TRegistroLeiaute& r : RegistrosDoLeiaute()) {
+        if (r.Nivel < 2 || r.Codigo == "0100" || r.Codigo == "0110" || !VfDaPassagem(r.Codigo)) continue;
+        if (std::any_of(VfProprios.begin(), VfProprios.end(), [&](const TLeitorCodigo& l) { return l.Codigo == r.Codigo; }))
+            continue;
+        const TEFD_TipoRegistro tipo = *TipoDoCodigo(r.Codigo);
+        const TEFD_TipoRegistro pai = *TipoDoCodigo(CodigoPaiNoLeiaute(r.Codigo));
+        leitores.push_back(MescladoPorChave(r.Codigo) ? PorChave(tipo, pai, ConstroiCarregado)
+                                                      : Filho(tipo, pai, ConstroiCarregado));
+    }
+    return leitores;
 }
 
 TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
     TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
-    const std::string_view codigoPai = CodigoRegistro(VfLeitor.TipoPai);
-    if (codigoPai.substr(1) != "001") ExigePai(pai, VfLeitor.Codigo, codigoPai);
-    auto r = VfLeitor.Constroi(*this, VfItens);
+    if (!Abertura(VfLeitor.TipoPai) && (!pai || MArquivoDoAtual[VfLeitor.TipoPai] != ArquivoAtual()))
+        ExigePai(nullptr, VfLeitor.Codigo, CodigoRegistro(VfLeitor.TipoPai));
+    auto r = VfLeitor.Constroi(*this, VfItens, VfLeitor.Tipo);
     r->LeCampos(VfItens);
     ContaValoresOmitidos(*r, VfItens);
-    return MAtual[VfLeitor.Tipo] = Anexa(pai, std::move(r));
+    TEFD_RegistroBase* lido = Anexa(pai, std::move(r));
+    Atualiza(VfLeitor.Tipo, lido);
+    return lido;
+}
+
+TEFD_RegistroBase* TClassUnificaArquivo::LePorChave(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
+    TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
+    if (!pai) ExigePai(nullptr, VfLeitor.Codigo, CodigoRegistro(VfLeitor.TipoPai));
+    auto r = VfLeitor.Constroi(*this, VfItens, VfLeitor.Tipo);
+    r->LeCampos(VfItens);
+    ContaValoresOmitidos(*r, VfItens);
+    std::string chave = ChaveDeMescla(VfItens);
+    chave.append(reinterpret_cast<const char*>(&pai), sizeof pai);
+    auto [it, novo] = MPorChave.try_emplace(std::move(chave), nullptr);
+    if (novo) {
+        it->second = Anexa(pai, std::move(r));
+    } else {
+        SomaValores(*it->second, *r, VfItens);
+        MRelatorio->Mescla(VfLeitor.Codigo);
+        if (std::find(MMesclados.begin(), MMesclados.end(), it->second) == MMesclados.end())
+            MMesclados.push_back(it->second);
+    }
+    Atualiza(VfLeitor.Tipo, it->second);
+    return it->second;
+}
+
+void TClassUnificaArquivo::OrdenaPeloLeiaute(TEFD_RegistroBase& VfRegistro) {
+    if (VfRegistro.QuantidadeFilhos() < 2) return;
+    std::vector<TEFD_RegistroBase*> filhos = VfRegistro.Itens().TomaLista();
+    std::stable_sort(filhos.begin(), filhos.end(), [](const TEFD_RegistroBase* a, const TEFD_RegistroBase* b) {
+        return OrdemNoLeiaute(a->Codigo()) < OrdemNoLeiaute(b->Codigo());
+    });
+    VfRegistro.Itens().AdotaLista(std::move(filhos));
+}
+
+void TClassUnificaArquivo::OrdenaSeDeVariosArquivos(TEFD_RegistroBase& VfRegistro) {
+    const TEFD_ColecaoRegistros* filhos = VfRegistro.ItensSeExistem();
+    if (!filhos || filhos->Count() < 2) return;
+    const int arquivo = (*filhos)[0]->ArquivoOrigem();
+    for (const TEFD_RegistroBase* f : *filhos)
+        if (f->ArquivoOrigem() != arquivo) {
+            OrdenaPeloLeiaute(VfRegistro);
+            return;
+        }
 }
 
 void TClassUnificaArquivo::PorArquivoEmParalelo(const std::function<void(TClassUnificaArquivo&, std::size_t)>& le,
@@ -302,32 +425,18 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
             if (codigo == "0001") {
                 auto r = Novo<TEFD_Registro_0001>();
                 r->LeCampos(itens);
-                MAtual[rgEFD0001] = Anexa(Raiz(), std::move(r));
+                Atualiza(rgEFD0001, Anexa(Raiz(), std::move(r)));
             } else if (codigo == "0100" || codigo == "0110") {
                 if (!MAtual[rgEFD0001]) ExigePai(nullptr, codigo, "0001");
                 std::unique_ptr<TEFD_RegistroBase> r;
                 if (codigo == "0100") r = Novo<TEFD_Registro_0100>();
                 else r = Novo<TEFD_Registro_0110>(MVersaoLeiaute);
                 r->LeCampos(itens);
-                Anexa(MAtual[rgEFD0001], std::move(r));
+                const TEFD_TipoRegistro tipo = r->Reg();
+                Atualiza(tipo, Anexa(MAtual[rgEFD0001], std::move(r)));
             }
         });
     }
     MArquivoAtual = -1;
     MLinhaAtual = 0;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Blocks I and P are not consolidated: the file keeps them, empty, when the head office's file has them.
-
-void TClassUnificaArquivo::UnificaBlocoI() {
-    if (!MatrizTemRegistro("I001")) return;
-    auto* r = Anexa(Raiz(), std::make_unique<TEFD_Registro_I001>());
-    r->DefineIndMovPorFilhos();
-}
-
-void TClassUnificaArquivo::UnificaBlocoP() {
-    if (!MatrizTemRegistro("P001")) return;
-    auto* r = Anexa(Raiz(), std::make_unique<TEFD_Registro_P001>());
-    r->DefineIndMovPorFilhos();
 }

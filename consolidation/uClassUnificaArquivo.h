@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "consolidation/entrada.h"
@@ -65,28 +66,42 @@ public:
 
     // ---- What the passes share -----------------------------------------------------------------
     using TLeitor = void (*)(TClassUnificaArquivo&, const TItensLinha&);
-    // How the record of a plain line is made: its class, and what that class takes from the engine or
-    // from the line.
-    using TConstrutor = std::unique_ptr<TEFD_RegistroBase> (*)(TClassUnificaArquivo&, const TItensLinha&);
+    // How the record of a plain line of a kind is made: its class, and what that class takes from the
+    // engine or from the line.
+    using TConstrutor = std::unique_ptr<TEFD_RegistroBase> (*)(TClassUnificaArquivo&, const TItensLinha&,
+                                                               TEFD_TipoRegistro);
     // A pass's reader of one code. A code with rules of its own has a function; a plain line is a row:
-    // its kind, the kind of the record it goes under (the one of that kind read last) and how its record
-    // is made.
+    // its kind, the kind of the record it goes under (the one of that kind its file read last, or the
+    // record that line went into) and how its record is made. A row merged by key makes a new record only
+    // when no record of its kind under the same parent has the same key; otherwise it adds its amounts.
     struct TLeitorCodigo {
         std::string_view Codigo;
         TLeitor Leitor = nullptr;
         TEFD_TipoRegistro Tipo = rgEFD0000;
         TEFD_TipoRegistro TipoPai = rgEFD0000;
         TConstrutor Constroi = nullptr;
+        bool PorChave = false;
     };
     static constexpr TLeitorCodigo Proprio(std::string_view VfCodigo, TLeitor VfLeitor) { return {VfCodigo, VfLeitor}; }
     static constexpr TLeitorCodigo Filho(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi) {
         return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi};
     }
+    static constexpr TLeitorCodigo PorChave(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi) {
+        return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi, true};
+    }
     // The plain way of making a record: its class's constructor with the given arguments.
     template <class T, auto... Args>
-    static std::unique_ptr<TEFD_RegistroBase> Constroi(TClassUnificaArquivo& u, const TItensLinha&) {
+    static std::unique_ptr<TEFD_RegistroBase> Constroi(TClassUnificaArquivo& u, const TItensLinha&, TEFD_TipoRegistro) {
         return u.Novo<T>(Args...);
     }
+    // A record carried as its line stands (the codes no class reads).
+    static std::unique_ptr<TEFD_RegistroBase> ConstroiCarregado(TClassUnificaArquivo& u, const TItensLinha&,
+                                                                TEFD_TipoRegistro VfTipo);
+    // A pass's own readers followed by one row for every other code of the layout that 'VfDaPassagem'
+    // gives the pass: carried under its official parent, or merged by key when it is a company-level
+    // record. Openings, closers, block 9 and the head office's 0100 and 0110 get no row.
+    static std::vector<TLeitorCodigo> ComCarregados(std::span<const TLeitorCodigo> VfProprios,
+                                                    bool (*VfDaPassagem)(std::string_view VfCodigo));
 
     // Reads every line of every file in order and hands each line to the readers of its code, in the
     // order given. A reading error is raised again naming the file and the line.
@@ -137,6 +152,20 @@ public:
     // opening record is the block's own); the record is attached under it and becomes the current one of
     // its kind, and the input values its writing leaves out are counted.
     TEFD_RegistroBase* LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor);
+    // Reads a line merged by key as its row says, under the current record of the parent's kind: summed
+    // into the record of its kind there with the same key, or a new one. Returns the record it went into.
+    TEFD_RegistroBase* LePorChave(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor);
+    // The record a line of this kind went into (made or merged into) becomes the current one of its kind,
+    // for the lines of the same file that follow.
+    void Atualiza(TEFD_TipoRegistro VfTipo, TEFD_RegistroBase* VfRegistro) {
+        MAtual[VfTipo] = VfRegistro;
+        MArquivoDoAtual[VfTipo] = static_cast<std::uint16_t>(ArquivoAtual());
+    }
+    // Puts a record's children in the layout's order, stably: records of one code keep theirs.
+    static void OrdenaPeloLeiaute(TEFD_RegistroBase& VfRegistro);
+    // The same for a record that gathers its children from more than one file; a record whose children
+    // all come from one file keeps the file's order.
+    static void OrdenaSeDeVariosArquivos(TEFD_RegistroBase& VfRegistro);
     // Stops the consolidation when the parent of a child line was not read earlier in the same file.
     void ExigePai(const TEFD_RegistroBase* VfPai, std::string_view VfCodigo, std::string_view VfCodigoPai) const;
     // Stops it when the parent was not read earlier in the run (any file): block M's rule.
@@ -156,6 +185,8 @@ public:
     // Current records, by kind: for an opening record the block's single one, for the others the one read
     // last. Kinds that share a code are kept under the first kind of the code.
     std::array<TEFD_RegistroBase*, QuantidadeTiposRegistro> MAtual{};
+    // The file (1 = first) of the line that made the current record of a kind or went into it.
+    std::array<std::uint16_t, QuantidadeTiposRegistro> MArquivoDoAtual{};
     // The current record of a kind, as the class the engine reads that kind as.
     template <class T>
     T* Atual(TEFD_TipoRegistro VfTipo) const {
@@ -177,6 +208,10 @@ private:
     // A helper engine for one file of a pass read in parallel.
     struct TAjudante {};
     TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincipal, TAjudante);
+
+    // Records merged by key, by kind, parent and key; and the records lines were merged into.
+    std::unordered_map<std::string, TEFD_RegistroBase*> MPorChave;
+    std::vector<TEFD_RegistroBase*> MMesclados;
 
     std::vector<TArquivoEntrada> MArquivos;
     const std::vector<TArquivoEntrada>* MArquivosLidos = &MArquivos;  // a helper reads its main engine's

@@ -30,7 +30,7 @@ void Le0500(TClassUnificaArquivo& u, const TItensLinha& itens) {
     auto r = u.Novo<TEFD_Registro_0500>();
     r->SetTipoArquivo(TTipoArquivo::PisCofins);
     r->LeCampos(itens);
-    u.MAtual[rgEFD0500] = r.get();
+    u.Atualiza(rgEFD0500, r.get());
     const int antes = GMescla->Contas.Count();
     GMescla->Contas.Adicionar(r.get());
     if (GMescla->Contas.Count() > antes) {
@@ -38,7 +38,7 @@ void Le0500(TClassUnificaArquivo& u, const TItensLinha& itens) {
         return;
     }
     TEFD_Registro_0500* mantida = GMescla->Contas.Localiza(*r);
-    u.MAtual[rgEFD0500] = mantida;
+    u.Atualiza(rgEFD0500, mantida);
     // For the report: the repeat is dropped, and with it a name or level that differed from the kept one.
     u.Relatorio().Mescla("0500");
     if (mantida && r->NomeCta() != mantida->NomeCta()) u.ContaValorOmitido("0500 NOME_CTA");
@@ -48,7 +48,7 @@ void Le0500(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void Le0900(TClassUnificaArquivo& u, const TItensLinha& itens) {
     auto r = u.Novo<TEFD_Registro_0900>();
     r->LeCampos(itens);
-    u.MAtual[rgEFD0900] = r.get();
+    u.Atualiza(rgEFD0900, r.get());
     if (!GMescla->ComposicoesLidas.empty()) u.Relatorio().Mescla("0900");  // folded into the first
     GMescla->Composicoes.Adicionar(r.get());
     GMescla->ComposicoesLidas.push_back(std::move(r));
@@ -56,7 +56,7 @@ void Le0900(TClassUnificaArquivo& u, const TItensLinha& itens) {
 
 using U = TClassUnificaArquivo;
 
-std::unique_ptr<TEFD_RegistroBase> Novo0200(U& u, const TItensLinha&) {
+std::unique_ptr<TEFD_RegistroBase> Novo0200(U& u, const TItensLinha&, TEFD_TipoRegistro) {
     return u.Novo<TEFD_Registro_0200>(TTipoArquivo::PisCofins, static_cast<int>(u.Raiz()->CodVer()));
 }
 
@@ -71,16 +71,20 @@ constexpr U::TLeitorCodigo Leitores0[] = {
     U::Proprio("0500", Le0500),
     U::Proprio("0900", Le0900),
 };
+
+bool DoBloco0(std::string_view codigo) { return codigo[0] == '0'; }
 }  // namespace
 
 // Block 0 registries pass: every 0140 of every file with the registries that follow it, under the head
-// office's 0001; then the accounts without repeats and the revenue compositions folded into one.
+// office's 0001; the company-level records merged by key; then the accounts without repeats and the
+// revenue compositions folded into one.
 void TClassUnificaArquivo::UnificaBloco0() {
     MAtual[rgEFD0001] = LocalizaRegistro0001();
     TMesclaBloco0 mescla;
     {
         TMesclaAtiva ativa(mescla);
-        PercorreArquivos(Leitores0);
+        static const std::vector<TLeitorCodigo> Leitores = ComCarregados(Leitores0, DoBloco0);
+        PercorreArquivos(Leitores);
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));
     MAtual[rgEFD0900] = nullptr;
@@ -94,4 +98,7 @@ void TClassUnificaArquivo::UnificaBloco0() {
         }
         MAtual[rgEFD0900] = Anexa(MAtual[rgEFD0001], std::move(unico));
     }
+    // The head office's opening records, the company-level ones, the establishments and the merged ones
+    // were made in that order: the layout's is another.
+    OrdenaPeloLeiaute(*MAtual[rgEFD0001]);
 }

@@ -8,8 +8,10 @@
 #include "efd/efd_bloco_1.h"
 #include "util/conversoes.h"
 
-// Block 1 pass: every 1050, 1100, 1500 and 1900 of every file under one 1001; one 1020 per administrative
-// proceeding and one 1010 per court action, the description of each repeat folded into the first.
+// Block 1 pass: every 1050 and 1900 of every file under one 1001, with every other record of the block
+// that no rule merges; one 1020 per administrative proceeding and one 1010 per court action, the
+// description of each repeat folded into the first; the company-level records (1100, 1200, 1300, 1500,
+// 1600, 1700, 1800) merged by key. Children follow the record their parent line went into.
 
 namespace {
 
@@ -173,12 +175,13 @@ void Le1010(TClassUnificaArquivo& u, const TItensLinha& itens) {
         TEFD_Registro_1010_PisCofins* acao = existente->second;
         acao->SetDESC_DEC_JUD(SomaDescDecJud(itens[6], *acao));
         u.Relatorio().Mescla("1010");
+        u.Atualiza(rgEFD1010, acao);
         return;
     }
     auto r = u.Novo<TEFD_Registro_1010_PisCofins>();
     r->LeCampos(itens);
     auto* acao = u.Anexa(u.MAtual[rgEFD1001], std::move(r));
-    u.MAtual[rgEFD1010] = acao;
+    u.Atualiza(rgEFD1010, acao);
     ind.AcoesJudiciais.emplace(std::move(chave), acao);
 }
 
@@ -192,7 +195,7 @@ void Le1020(TClassUnificaArquivo& u, const TItensLinha& itens) {
     }
     auto r = u.Novo<TEFD_Registro_1020_PisCofins>();
     r->LeCampos(itens);
-    u.MAtual[rgEFD1020PisCofins] = u.Anexa(u.MAtual[rgEFD1001], std::move(r));
+    u.Atualiza(rgEFD1020PisCofins, u.Anexa(u.MAtual[rgEFD1001], std::move(r)));
     ind.ProcessosAdministrativos.emplace(std::move(chave));
 }
 
@@ -202,10 +205,12 @@ constexpr U::TLeitorCodigo Leitores1[] = {
     U::Filho(rgEFD1050, rgEFD1001, U::Constroi<TEFD_Registro_1050>),
     U::Proprio("1010", Le1010),
     U::Proprio("1020", Le1020),
-    U::Filho(rgEFD1100, rgEFD1001, U::Constroi<TEFD_Registro_1100PisCofins>),
-    U::Filho(rgEFD1500, rgEFD1001, U::Constroi<TEFD_Registro_1500PisCofins>),
+    U::PorChave(rgEFD1100, rgEFD1001, U::Constroi<TEFD_Registro_1100PisCofins>),
+    U::PorChave(rgEFD1500, rgEFD1001, U::Constroi<TEFD_Registro_1500PisCofins>),
     U::Filho(rgEFD1900, rgEFD1001, U::Constroi<TEFD_Registro_1900PisCofins>),
 };
+
+bool DoBloco1(std::string_view codigo) { return codigo[0] == '1'; }
 }  // namespace
 
 std::string SomaDescDecJud(std::string_view VFNova, const TEFD_Registro_1010_PisCofins& VFRegistro) {
@@ -220,6 +225,8 @@ void TClassUnificaArquivo::UnificaBloco1() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_1001>());
     MAtual[rgEFD1001] = abertura;
     TIndiceDaPassagem indice;
-    PercorreArquivos(Leitores1);
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(Leitores1, DoBloco1);
+    PercorreArquivos(Leitores);
+    OrdenaSeDeVariosArquivos(*abertura);
     abertura->DefineIndMovPorFilhos();
 }

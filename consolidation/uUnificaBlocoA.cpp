@@ -4,18 +4,20 @@
 namespace {
 using U = TClassUnificaArquivo;
 
-// Invoices stand directly under A001, after the A010 they followed in their file.
 constexpr U::TLeitorCodigo LeitoresA[] = {
     U::Filho(rgEFDA010, rgEFDA001, U::Constroi<TEFD_Registro_A010>),
-    U::Filho(rgEFDA100, rgEFDA001, U::Constroi<TEFD_Registro_A100>),
+    U::Filho(rgEFDA100, rgEFDA010, U::Constroi<TEFD_Registro_A100>),
     U::Filho(rgEFDA170, rgEFDA100, U::Constroi<TEFD_Registro_A170>),
 };
+
+bool DoBlocoA(std::string_view codigo) { return codigo[0] == 'A'; }
 }  // namespace
 
 // Block A pass: every establishment's service invoices and their items, file after file.
 void TClassUnificaArquivo::UnificaBlocoA() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_A001>());
     MAtual[rgEFDA001] = abertura;
-    PercorreArquivosApartados<TEFD_Registro_A001>(LeitoresA);
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresA, DoBlocoA);
+    PercorreArquivosApartados<TEFD_Registro_A001>(Leitores);
     abertura->DefineIndMovPorFilhos();
 }

@@ -7,17 +7,17 @@
 namespace {
 using U = TClassUnificaArquivo;
 
-std::unique_ptr<TEFD_RegistroBase> NovoC170(U& u, const TItensLinha&) {
+std::unique_ptr<TEFD_RegistroBase> NovoC170(U& u, const TItensLinha&, TEFD_TipoRegistro) {
     return u.Novo<TEFD_Registro_C170>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
 }
 
 // A one-character first field is the vehicle operation; anything else the consolidation by CFOP.
-std::unique_ptr<TEFD_RegistroBase> NovoC175(U& u, const TItensLinha& itens) {
+std::unique_ptr<TEFD_RegistroBase> NovoC175(U& u, const TItensLinha& itens, TEFD_TipoRegistro) {
     if (itens[2].size() == 1) return u.Novo<TEFD_Registro_C175>();
     return u.Novo<TEFD_Registro_C175PisCofins>();
 }
 
-std::unique_ptr<TEFD_RegistroBase> NovoC500(U& u, const TItensLinha&) {
+std::unique_ptr<TEFD_RegistroBase> NovoC500(U& u, const TItensLinha&, TEFD_TipoRegistro) {
     return u.Novo<TEFD_Registro_C500>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
 }
 
@@ -41,17 +41,20 @@ constexpr U::TLeitorCodigo LeitoresC[] = {
     U::Filho(rgEFDC490, rgEFDC010, U::Constroi<TEFD_Registro_C490PisCofins>),
     U::Filho(rgEFDC491, rgEFDC490, U::Constroi<TEFD_Registro_C491>),
     U::Filho(rgEFDC495, rgEFDC490, U::Constroi<TEFD_Registro_C495>),
-    // Utility bills: directly under C001, after what it holds when the bill is read
-    U::Filho(rgEFDC500, rgEFDC001, NovoC500),
+    // Utility bills
+    U::Filho(rgEFDC500, rgEFDC010, NovoC500),
     U::Filho(rgEFDC501, rgEFDC500, U::Constroi<TEFD_Registro_C501>),
     U::Filho(rgEFDC505, rgEFDC500, U::Constroi<TEFD_Registro_C505>),
 };
+
+bool DoBlocoC(std::string_view codigo) { return codigo[0] == 'C'; }
 }  // namespace
 
 void TClassUnificaArquivo::UnificaBlocoC() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_C001>());
     MAtual[rgEFDC001] = abertura;
     // Each file's establishments and bills stand alone: the files are read apart.
-    PercorreArquivosApartados<TEFD_Registro_C001>(LeitoresC);
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresC, DoBlocoC);
+    PercorreArquivosApartados<TEFD_Registro_C001>(Leitores);
     abertura->DefineIndMovPorFilhos();
 }

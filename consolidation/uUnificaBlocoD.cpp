@@ -4,7 +4,7 @@
 namespace {
 using U = TClassUnificaArquivo;
 
-std::unique_ptr<TEFD_RegistroBase> NovoD100(U& u, const TItensLinha&) {
+std::unique_ptr<TEFD_RegistroBase> NovoD100(U& u, const TItensLinha&, TEFD_TipoRegistro) {
     return u.Novo<TEFD_Registro_D100>(TTipoArquivo::PisCofins, u.Raiz()->DtIni());
 }
 
@@ -13,15 +13,17 @@ constexpr U::TLeitorCodigo LeitoresD[] = {
     U::Filho(rgEFDD100, rgEFDD010, NovoD100),
     U::Filho(rgEFDD101, rgEFDD100, U::Constroi<TEFD_Registro_D101>),
     U::Filho(rgEFDD105, rgEFDD100, U::Constroi<TEFD_Registro_D105>),
-    // Communication documents stand directly under D001, where they were read.
-    U::Filho(rgEFDD500, rgEFDD001, U::Constroi<TEFD_Registro_D500, TTipoArquivo::PisCofins>),
+    U::Filho(rgEFDD500, rgEFDD010, U::Constroi<TEFD_Registro_D500, TTipoArquivo::PisCofins>),
 };
+
+bool DoBlocoD(std::string_view codigo) { return codigo[0] == 'D'; }
 }  // namespace
 
 // Block D pass: every establishment's transport documents and every communication document.
 void TClassUnificaArquivo::UnificaBlocoD() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_D001>());
     MAtual[rgEFDD001] = abertura;
-    PercorreArquivosApartados<TEFD_Registro_D001>(LeitoresD);
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresD, DoBlocoD);
+    PercorreArquivosApartados<TEFD_Registro_D001>(Leitores);
     abertura->DefineIndMovPorFilhos();
 }

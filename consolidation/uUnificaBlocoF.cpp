@@ -9,12 +9,15 @@ constexpr U::TLeitorCodigo LeitoresF[] = {
     U::Filho(rgEFDF100, rgEFDF010, U::Constroi<TEFD_Registro_F100>),
     U::Filho(rgEFDF550, rgEFDF010, U::Constroi<TEFD_Registro_F550>),
 };
+
+bool DoBlocoF(std::string_view codigo) { return codigo[0] == 'F'; }
 }  // namespace
 
 // Block F pass: every establishment with its other operations and accrual revenues; nothing is summed.
 void TClassUnificaArquivo::UnificaBlocoF() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_F001>());
     MAtual[rgEFDF001] = abertura;
-    PercorreArquivosApartados<TEFD_Registro_F001>(LeitoresF);
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresF, DoBlocoF);
+    PercorreArquivosApartados<TEFD_Registro_F001>(Leitores);
     abertura->DefineIndMovPorFilhos();
 }

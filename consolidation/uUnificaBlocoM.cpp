@@ -107,11 +107,13 @@ void Somada(TClassUnificaArquivo& u, const TEFD_RegistroBase& linha) { u.Relator
 
 // ---- Rules shared by the twins ---------------------------------------------------------------------
 
+// Each rule returns the record the line went into: the one it was summed into or the new one (null when
+// the line is dropped).
+
 // Credit (M100, M500) under M001, by COD_CRED, IND_CRED_ORI and the two rates (a credit is its base times
-// its rate: credits at different rates are different credits). Returns the new record, or null when the
-// line was summed into an existing one.
+// its rate: credits at different rates are different credits).
 template <class T>
-T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, std::string(linha->Texto(2)), linha->Inteiro(3), linha->Decimal(5), linha->Decimal(7)};
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
@@ -120,7 +122,7 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
         lado.Credito = &r;
         lado.CreditoSomado = true;
-        return nullptr;
+        return &r;
     }
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
@@ -131,9 +133,9 @@ T* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha
 
 // Credit detail (M105, M505) under 'credito'. With 'busca', an existing detail of the credit with the same
 // NAT_BC_CRED and CST takes the line's values; otherwise the line becomes a new detail of the credit.
-// Without a credit the line is dropped. Returns the new record, or null.
+// Without a credit the line is dropped.
 template <class T>
-T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
+TEFD_RegistroBase* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
                         std::unique_ptr<T> linha) {
     if (!credito) {
         u.Relatorio().Descarta(linha->Codigo());
@@ -147,7 +149,7 @@ T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase
             Soma(u, r, *linha, {4, 5, 6, 7});
             r.SetDecimal(9, linha->Decimal(9));
             r.SetTexto(10, linha->Texto(10));
-            return nullptr;
+            return &r;
         }
     linha->CamposIgnorados({8});  // the total quantity is not combined
     T* r = u.Anexa(credito, std::move(linha));
@@ -157,23 +159,24 @@ T* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase
 
 // Totals (M200, M600): the first line makes the record, the others are summed field by field into it.
 template <class T>
-T* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::unique_ptr<T> linha) {
     if (existente) {
         Somada(u, *linha);
         Soma(u, *existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-        return nullptr;
+        return existente;
     }
     return u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
 }
 
 // Debit by revenue code (M205, M605) under the totals, by NUM_CAMPO and COD_REC.
 template <class T>
-T* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais,
+                                std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
     if (auto it = lado.Debitos.find(chave); it != lado.Debitos.end()) {
         Somada(u, *linha);
         Soma(u, *it->second, *linha, {4});
-        return nullptr;
+        return it->second;
     }
     T* r = u.Anexa(totais, std::move(linha));
     lado.Debitos.emplace(std::move(chave), r);
@@ -182,7 +185,8 @@ T* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais
 
 // Contribution by code (M210, M610) under the totals, by COD_CONT and rate.
 template <class T>
-T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* totais,
+                                      std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, std::string(linha->Texto(2)), 0, linha->Decimal(8)};
     if (auto it = lado.Contribuicoes.find(chave); it != lado.Contribuicoes.end()) {
         TEFD_RegistroBase& r = *it->second;
@@ -191,7 +195,7 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
         if (linha->TemAjustesDaBase()) Soma(u, r, *linha, {5, 6, 7});
         lado.Contribuicao = &r;
         lado.ArquivoContribuicao = u.ArquivoAtual();
-        return nullptr;
+        return &r;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
@@ -203,14 +207,14 @@ T* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* 
 
 // Untaxed revenue (M400, M800) under M001, by CST and account; the description stays the first line's.
 template <class T>
-T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
         Soma(u, *it->second, *linha, {3});
         lado.NaoTributada = it->second;
         lado.NaoTributadaSomada = true;
-        return nullptr;
+        return it->second;
     }
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.NaoTributadas.emplace(std::move(chave), r);
@@ -223,7 +227,7 @@ T* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> 
 // line was summed into an existing record is an equal NAT_REC and account searched among its details;
 // without a record the line is dropped.
 template <class T>
-T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
+TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
     if (!lado.NaoTributada) {
         u.Relatorio().Descarta(linha->Codigo());
         return nullptr;
@@ -233,7 +237,7 @@ T* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);
             Soma(u, *it->second, *linha, {3});
-            return nullptr;
+            return it->second;
         }
     T* r = u.Anexa(lado.NaoTributada, std::move(linha));
     lado.DetalhesNaoTributada.try_emplace(std::move(chave), r);
@@ -256,114 +260,96 @@ std::unique_ptr<T> LeLinha(TClassUnificaArquivo& u, const TItensLinha& itens, A&
     return r;
 }
 
-// The record made from a line becomes the current one of its kind; a line summed into another leaves it.
-void Guarda(TEFD_RegistroBase*& campo, TEFD_RegistroBase* novo) {
-    if (novo) campo = novo;
+// The record a line went into becomes the current one of its kind: the lines of its file that follow
+// (its children) go under it.
+void Guarda(TClassUnificaArquivo& u, TEFD_TipoRegistro tipo, TEFD_RegistroBase* registro) {
+    if (registro) u.Atualiza(tipo, registro);
 }
 
 // ---- Readers ---------------------------------------------------------------------------------------
 
 void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM100], AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
+    Guarda(u, rgEFDM100, AplicaCredito(u, Pis(), LeLinha<TEFD_Registro_M100>(u, itens)));
 }
 // Searched only when the last M100 line was summed into an existing M100.
 void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& pis = Pis();
-    Guarda(u.MAtual[rgEFDM105],
+    Guarda(u, rgEFDM105,
            AplicaDetalheCredito(u, pis, pis.Credito, pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
 }
 void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM500], AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
+    Guarda(u, rgEFDM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
 }
 // Always searched among the details of the current M500.
 void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& cofins = Cofins();
-    Guarda(u.MAtual[rgEFDM505],
+    Guarda(u, rgEFDM505,
            AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
 }
 
 void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM200], AplicaTotais(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M200>(u, itens)));
+    Guarda(u, rgEFDM200, AplicaTotais(u, u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M200>(u, itens)));
 }
 void LeM205(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M205", "M200");
-    Guarda(u.MAtual[rgEFDM205], AplicaDebito(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M205>(u, itens)));
+    Guarda(u, rgEFDM205, AplicaDebito(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M205>(u, itens)));
 }
 void LeM600(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM600], AplicaTotais(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M600>(u, itens)));
+    Guarda(u, rgEFDM600, AplicaTotais(u, u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M600>(u, itens)));
 }
 void LeM605(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M605", "M600");
-    Guarda(u.MAtual[rgEFDM605], AplicaDebito(u, Cofins(), u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M605>(u, itens)));
+    Guarda(u, rgEFDM605, AplicaDebito(u, Cofins(), u.MAtual[rgEFDM600], LeLinha<TEFD_Registro_M605>(u, itens)));
 }
 
 void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM200], "M210", "M200");
-    Guarda(u.MAtual[rgEFDM210],
+    Guarda(u, rgEFDM210,
            AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM215], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u, rgEFDM215, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM220], AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u, rgEFDM220, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM400], AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
+    Guarda(u, rgEFDM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
 }
 void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM410], AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
+    Guarda(u, rgEFDM410, AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
 }
 void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M610", "M600");
-    Guarda(u.MAtual[rgEFDM610],
+    Guarda(u, rgEFDM610,
            AplicaContribuicao(u, Cofins(), u.MAtual[rgEFDM600],
                               LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM615], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u, rgEFDM615, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM620], AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u, rgEFDM620, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM800], AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
+    Guarda(u, rgEFDM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u.MAtual[rgEFDM810], AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+    Guarda(u, rgEFDM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
 }
 
 // ---- Order -----------------------------------------------------------------------------------------
-
-// A record's children in the layout's order, stably: the records of one code keep theirs.
-void OrdenaPeloLeiaute(TEFD_RegistroBase& r) {
-    if (r.QuantidadeFilhos() < 2) return;
-    std::vector<TEFD_RegistroBase*> filhos = r.Itens().TomaLista();
-    std::stable_sort(filhos.begin(), filhos.end(), [](const TEFD_RegistroBase* a, const TEFD_RegistroBase* b) {
-        return OrdemNoLeiaute(a->Codigo()) < OrdemNoLeiaute(b->Codigo());
-    });
-    r.Itens().AdotaLista(std::move(filhos));
-}
-
-// A merged record's children in the layout's order when they come from more than one file; one file's
-// children keep that file's order.
-void OrdenaSeDeVariosArquivos(TEFD_RegistroBase& r) {
-    const TEFD_ColecaoRegistros* filhos = r.ItensSeExistem();
-    if (!filhos) return;
-    for (const TEFD_RegistroBase* f : *filhos)
-        if (f->ArquivoOrigem() != (*filhos)[0]->ArquivoOrigem()) return OrdenaPeloLeiaute(r);
-}
 
 // The totals gather their children from every file: always in the layout's order (debits, then
 // contributions); every other merged record of the block when its children come from several files.
 void OrdenaBloco(TEFD_RegistroBase& abertura) {
     for (TEFD_RegistroBase* r : abertura.Itens()) {
         if (r->Reg() == rgEFDM200 || r->Reg() == rgEFDM600) {
-            OrdenaPeloLeiaute(*r);
+            TClassUnificaArquivo::OrdenaPeloLeiaute(*r);
             if (const TEFD_ColecaoRegistros* filhos = r->ItensSeExistem())
-                for (TEFD_RegistroBase* f : *filhos) OrdenaSeDeVariosArquivos(*f);
+                for (TEFD_RegistroBase* f : *filhos) TClassUnificaArquivo::OrdenaSeDeVariosArquivos(*f);
         } else {
-            OrdenaSeDeVariosArquivos(*r);
+            TClassUnificaArquivo::OrdenaSeDeVariosArquivos(*r);
         }
     }
 }
@@ -374,6 +360,21 @@ constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresTotais[] = {
 constexpr TClassUnificaArquivo::TLeitorCodigo LeitoresDetalhes[] = {
     {"M210", LeM210}, {"M215", LeM215}, {"M220", LeM220}, {"M400", LeM400}, {"M410", LeM410}, {"M500", LeM500},
     {"M505", LeM505}, {"M610", LeM610}, {"M615", LeM615}, {"M620", LeM620}, {"M800", LeM800}, {"M810", LeM810}};
+
+// The record right under M001 that a code of block M hangs from, however deep.
+std::string_view RegistroDoBloco(std::string_view codigo) {
+    for (std::string_view pai = CodigoPaiNoLeiaute(codigo); !pai.empty() && pai != "M001"; pai = CodigoPaiNoLeiaute(pai))
+        codigo = pai;
+    return codigo;
+}
+
+// The other codes of the block are read in the round of the record they hang from: the PIS credits' in
+// the first, everything else's in the last (the totals' own children all have rules of their own).
+bool DosCreditos(std::string_view codigo) { return codigo[0] == 'M' && RegistroDoBloco(codigo) == "M100"; }
+bool DosDetalhes(std::string_view codigo) {
+    return codigo[0] == 'M' && RegistroDoBloco(codigo) != "M100" && codigo != "M200" && codigo != "M205" &&
+           codigo != "M600" && codigo != "M605";
+}
 }  // namespace
 
 void TClassUnificaArquivo::UnificaBlocoM() {
@@ -383,11 +384,13 @@ void TClassUnificaArquivo::UnificaBlocoM() {
     MAtual[rgEFDM600] = nullptr;
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_M001>());
     MAtual[rgEFDM001] = abertura;
-    PercorreArquivos(LeitoresCreditos);
+    static const std::vector<TLeitorCodigo> Creditos = ComCarregados(LeitoresCreditos, DosCreditos);
+    static const std::vector<TLeitorCodigo> Detalhes = ComCarregados(LeitoresDetalhes, DosDetalhes);
+    PercorreArquivos(Creditos);
     PercorreArquivos(LeitoresTotais);
-    PercorreArquivos(LeitoresDetalhes);
-    // M100, M200, M400, M500, M600, M800; the sort is stable, so each kind keeps its order of creation.
-    if (abertura->QuantidadeFilhos() > 0) abertura->Itens().Sort();
+    PercorreArquivos(Detalhes);
+    // M100, M200, M300, ... in the layout's order; the sort is stable, so each code keeps its order of creation.
+    OrdenaPeloLeiaute(*abertura);
     OrdenaBloco(*abertura);
     abertura->DefineIndMovPorFilhos();
 }

@@ -64,7 +64,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
-        SomaQuantidade(*e, n, 6);
+        SomaQuantidade(*e, n, NumeroDoCampo(TEFD_Registro_C481::Campos, "QUANT_BC_PIS"));
         e->SetVlPis(e->VlPis() + n.VlPis());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -77,7 +77,7 @@ bool TEFD_Registro_C405::SomaRegistroExistente(TEFD_RegistroBase* VFRegistro) {
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
-        SomaQuantidade(*e, n, 6);
+        SomaQuantidade(*e, n, NumeroDoCampo(TEFD_Registro_C485::Campos, "QUANT_BC_COFINS"));
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         e->SetVlItem(e->VlItem() + n.VlItem());
         return true;
@@ -96,7 +96,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcPis(e->VlBcPis() + n.VlBcPis());
-        SomaQuantidade(*e, n, 8);
+        SomaQuantidade(*e, n, NumeroDoCampo(TEFD_Registro_C491::Campos, "QUANT_BC_PIS"));
         e->SetVlPis(e->VlPis() + n.VlPis());
         return true;
     }
@@ -109,7 +109,7 @@ bool TEFD_Registro_C490PisCofins::SomaRegistroExistente(TEFD_RegistroBase* VFReg
         });
         if (!e) return false;
         e->SetVlBcCofins(e->VlBcCofins() + n.VlBcCofins());
-        SomaQuantidade(*e, n, 8);
+        SomaQuantidade(*e, n, NumeroDoCampo(TEFD_Registro_C495::Campos, "QUANT_BC_COFINS"));
         e->SetVlCofins(e->VlCofins() + n.VlCofins());
         return true;
     }

@@ -1,6 +1,7 @@
 #include "efd/efd_colecao.h"
 
 #include "efd/efd_base.h"
+#include "efd/efd_leiaute.h"
 #include "util/erros.h"
 #include "util/itens_linha.h"
 
@@ -8,9 +9,11 @@
 
 TEFD_ColecaoRegistros::TEFD_ColecaoRegistros(const TTEfd_RegistrosArray& VFTipos) : MTiposSuportados(&VFTipos) {}
 
+// Besides its own kinds, a record's list takes the kinds the official layout places under the record's code.
 bool TEFD_ColecaoRegistros::Aceita(TEFD_TipoRegistro t) const {
     if (MTiposSuportados == &TodosTiposRegistro) return true;
-    return std::find(MTiposSuportados->begin(), MTiposSuportados->end(), t) != MTiposSuportados->end();
+    if (std::find(MTiposSuportados->begin(), MTiposSuportados->end(), t) != MTiposSuportados->end()) return true;
+    return MRegistroPai && CodigoPaiNoLeiaute(CodigoRegistro(t)) == MRegistroPai->Codigo();
 }
 
 void TEFD_ColecaoRegistros::ChecaTipo(TEFD_RegistroBase* VFReg) const {

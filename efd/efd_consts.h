@@ -2,13 +2,15 @@
 // Record kinds, their SPED codes and the file kinds shared by every block.
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 // Every record kind, in ordinal order: rgEFD followed by the name given here. A name is the record's
 // four-character SPED code, then, for a variant of one record laid out for one file kind, a word
 // (PisCofins, Fiscal, ...) that is not part of the code. The framework's 310 kinds come first, grouped by
-// block in the order 0, A, B, C, D, E, F, G, H, K, M, 1, 9; later kinds are appended, so no ordinal moves.
+// block in the order 0, A, B, C, D, E, F, G, H, K, M, 1, 9; later kinds are appended, so no ordinal moves:
+// the openings and closers of blocks I and P, then the other codes of the official layout.
 #define EFD_TIPOS_REGISTRO(X) \
     X(0000) X(0001) X(0002) X(0005) X(0015) X(0100) X(0110) X(0140) X(0150) X(0175) \
     X(0190) X(0200) X(0205) X(0206) X(0210) X(0220) X(0221) X(0300) X(0305) X(0400) \
@@ -47,7 +49,17 @@
     X(1920) X(1921) X(1922) X(1923) X(1925) X(1926) X(1960) X(1970) X(1980) X(1990) \
     X(9001) X(9900) X(9990) X(9999) \
     X(I001) X(I990) \
-    X(P001) X(P990)
+    X(P001) X(P990) \
+    X(0035) X(0111) X(0120) X(0145) X(0208) \
+    X(C188) X(C198) X(C199) X(C395) X(C396) X(C489) X(C499) X(C509) X(C609) X(C810) \
+    X(C820) X(C830) \
+    X(D111) X(D200) X(D209) X(D309) X(D359) X(D509) X(D609) \
+    X(F111) X(F120) X(F129) X(F130) X(F139) X(F150) X(F205) X(F210) X(F211) X(F509) \
+    X(F519) X(F559) X(F569) X(F700) X(F800) \
+    X(I010) X(I100) X(I199) X(I200) X(I299) X(I300) X(I399) \
+    X(M115) X(M225) X(M515) X(M625) \
+    X(P010) X(P100) X(P110) X(P199) X(P200) X(P210) \
+    X(1101) X(1102) X(1220) X(1501) X(1502) X(1610) X(1620) X(1809)
 
 #define EFD_TIPO_ENUM(nome) rgEFD##nome,
 enum TEFD_TipoRegistro : std::uint16_t { EFD_TIPOS_REGISTRO(EFD_TIPO_ENUM) };
@@ -91,3 +103,10 @@ extern const TTEfd_RegistrosArray TodosTiposRegistro;
 extern const TTEfd_RegistrosArray NenhumTipoRegistro;
 
 constexpr std::string_view CodigoRegistro(TEFD_TipoRegistro t) { return CodigosRegistro[t]; }
+
+// The first kind of a code (kinds that share a code are variants of one record); none for an unknown code.
+constexpr std::optional<TEFD_TipoRegistro> TipoDoCodigo(std::string_view VfCodigo) {
+    for (int t = 0; t < QuantidadeTiposRegistro; ++t)
+        if (CodigosRegistro[t] == VfCodigo) return static_cast<TEFD_TipoRegistro>(t);
+    return std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "efd/efd_consts.h"
+
 namespace {
 #include "efd/efd_leiaute_tabela.inc"
 
@@ -49,6 +51,13 @@ constexpr bool CodigosUnicosDeQuatro() {
     return true;
 }
 static_assert(CodigosUnicosDeQuatro(), "every layout code has four characters and appears once");
+
+constexpr bool TodoCodigoTemTipo() {
+    for (const TRegistroLeiaute& r : RegistrosLeiaute)
+        if (!TipoDoCodigo(r.Codigo)) return false;
+    return true;
+}
+static_assert(TodoCodigoTemTipo(), "every code of the layout has a record kind");
 
 int Posicao(std::string_view c) {
     if (c.size() != 4) return -1;

@@ -21,6 +21,15 @@ struct TRegistroLeiaute {
     std::uint16_t QuantidadeCampos;
 };
 
+// An amount: a decimal field that is not a rate (the names of rates start with ALIQ). Records merged by key
+// sum their amounts; every other field is part of the key.
+constexpr bool CampoDeValor(const TCampoLeiaute& c) {
+    return c.Tipo == TTipoCampoLeiaute::Decimal && !c.Nome.starts_with("ALIQ");
+}
+constexpr bool CampoDeAliquota(const TCampoLeiaute& c) {
+    return c.Tipo == TTipoCampoLeiaute::Decimal && c.Nome.starts_with("ALIQ");
+}
+
 // The layout's records in its order, and each record's fields after REG (field n of a line is
 // Campos()[n - 2]).
 std::span<const TRegistroLeiaute> RegistrosDoLeiaute();

@@ -79,7 +79,7 @@ TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
 // Taken from the engine as it stood before any work on speed; every later change must keep it. The input's
 // own checksum is pinned too, so that a change of the generator is told apart from a change of the output.
 constexpr std::uint64_t ChecksumEntradaGerada = 0x8b22e8e151364cffull;
-constexpr std::uint64_t ChecksumSaidaGerada = 0xa1cb95f3313c270bull;
+constexpr std::uint64_t ChecksumSaidaGerada = 0xf391f382d3901aedull;
 
 TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     TPastaTemporaria p;
@@ -103,8 +103,9 @@ TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     const auto codigos = CodigosDe(linhas);
     for (const char* c : {"0140", "A010", "C010", "D010", "F010", "M200", "M600", "1010", "1020"})
         EXPECT_TRUE(codigos.count(c)) << c;
-    EXPECT_FALSE(codigos.count("C180"));
-    EXPECT_FALSE(codigos.count("M110"));
+    // Every record code of the layout is carried; codes the layout does not have are not.
+    for (const char* c : {"C180", "C190", "D501", "F120", "M110", "M211", "1011", "1101"}) EXPECT_TRUE(codigos.count(c)) << c;
+    for (const char* c : {"0175", "C410", "C420"}) EXPECT_FALSE(codigos.count(c)) << c;
     EXPECT_EQ(bench::Fnv1a64Arquivo(p / "consolidado.txt"), ChecksumSaidaGerada)
         << std::hex << "0x" << bench::Fnv1a64Arquivo(p / "consolidado.txt");
 }

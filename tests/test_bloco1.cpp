@@ -43,7 +43,9 @@ TEST(Bloco1, WithoutRecordsBlockHasOnlyOpeningWithIndMov1AndCloser) {
     EXPECT_EQ(apoio::ConfereTotais(saida), "");
 }
 
-TEST(Bloco1, RecordsOfEveryFileInFileAndLineOrderWithIndMov0) {
+// Every file's records in the layout's order; the credit control of one period and credit, in two files,
+// becomes one record with the sums.
+TEST(Bloco1, RecordsOfEveryFileInLayoutOrderWithIndMov0) {
     apoio::TPastaTemporaria pasta;
     const auto matriz = pasta.Grava("matriz.txt", ComCabecalho({
         "|1001|0|",
@@ -58,33 +60,37 @@ TEST(Bloco1, RecordsOfEveryFileInFileAndLineOrderWithIndMov0) {
         "|1990|4|",
     }));
     const auto saida = apoio::Consolida(matriz, {filial});
-    const std::string c1100 = "|1100|122023|01||101" + Creditos;
     EXPECT_EQ(LinhasBloco1(saida),
               (std::vector<std::string>{
                   "|1001|0|",
-                  c1100,
-                  "|1900|11222333000181|65|1||00|500,00|10|01|01|5102|||",
                   "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|||",
-                  c1100,
-                  "|1990|6|",
+                  "|1100|122023|01||101|2000,00|0,00|2000,00|200,00|0,00|0,00|1800,00|400,00|0,00|0,00|0,00|0,00|1400,00|",
+                  "|1900|11222333000181|65|1||00|500,00|10|01|01|5102|||",
+                  "|1990|5|",
               }));
     EXPECT_EQ(apoio::ConfereTotais(saida), "");
 }
 
-TEST(Bloco1, DetailLinesAndOtherBlock1RecordsDoNotReachTheOutput) {
+// Detail lines go under the record their parent line went into, in the order read; the other records of
+// the block are carried as they stand.
+TEST(Bloco1, DetailLinesAndOtherBlock1RecordsFollowTheirRecord) {
     apoio::TPastaTemporaria pasta;
-    const auto matriz = pasta.Grava("matriz.txt", ComCabecalho({
+    const std::vector<std::string> bloco1 = {
         "|1001|0|",
+        "|1100|122023|01||101" + Creditos,
+        "|1101|01|1234|01|5102|1000,00|50|1000,00|1,65|16,50|4.1.01||",
+        "|1200|0|",
         "|1500|122023|01||201" + Creditos,
         "|1501|01|1234|01|5102|1000,00|50|1000,00|7,6|76,00|4.1.01||",
         "|1501|01|1234|01|5102|500,00|50|500,00|7,6|38,00|4.1.01||",
-        "|1101|01|1234|01|5102|1000,00|50|1000,00|1,65|16,50|4.1.01||",
-        "|1200|0|",
-        "|1990|6|",
-    }));
+    };
+    std::vector<std::string> entrada = bloco1;
+    entrada.push_back("|1990|8|");
+    const auto matriz = pasta.Grava("matriz.txt", ComCabecalho(entrada));
     const auto saida = apoio::Consolida(matriz);
-    EXPECT_EQ(LinhasBloco1(saida),
-              (std::vector<std::string>{"|1001|0|", "|1500|122023|01||201" + Creditos, "|1990|3|"}));
+    std::vector<std::string> esperado = bloco1;
+    esperado.push_back("|1990|8|");
+    EXPECT_EQ(LinhasBloco1(saida), esperado);
     EXPECT_EQ(apoio::ConfereTotais(saida), "");
 }
 

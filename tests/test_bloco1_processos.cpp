@@ -181,9 +181,10 @@ TEST(ProcessosBloco1, CourtActionKeyIsNumberSectionAndCourt) {
                   "|1001|0|",
                   // the repeat keeps the first IND_NAT_ACAO and the empty date; only its amounts are added
                   "|1010|0001234-56.2020|" + secao + "|01|01|X > PIS=R$6,00 e COFINS=R$8,00||",
-                  "|1100|122023|01||101|1,00|0,00|1,00|0,00|0,00|0,00|1,00|0,00|0,00|0,00|0,00|0,00|1,00|",
                   "|1010|0001234-56.2020|" + secao + "|02|01|X > PIS = R$ 3,00 e COFINS = R$ 4,00|05022021|",
                   "|1010|0001234-56.2020|SP|01|01|X > PIS = R$ 7,00 e COFINS = R$ 8,00|05022021|",
+                  // block 1 in the layout's order
+                  "|1100|122023|01||101|1,00|0,00|1,00|0,00|0,00|0,00|1,00|0,00|0,00|0,00|0,00|0,00|1,00|",
                   "|1990|6|",
               }));
     EXPECT_EQ(apoio::ConfereTotais(saida), "");

@@ -78,12 +78,13 @@ TEST(BlocoCUnifica, EstablishmentsOfEveryFileKeptApartInFileOrderWithTheirDocume
                                         {pasta.Grava("filial1.txt", filial1), pasta.Grava("filial2.txt", filial2)});
     const Linhas esperado = {
         "|C001|0|",
-        C010Matriz, C100("1"), C170, C175Veiculo, C175Cfop, C400, C405, C481, C481, C485,
+        C010Matriz, C100("1"), C170, C175Veiculo, C175Cfop,
+        "|C190|000|5102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||", C400, C405, C481, C481, C485,
         C500("7"), C501, C505,
         C010Filial, C100("2"), C110, C380, C381, C385, C490, C491, C495,
-        C500("8"), C501,
+        C500("8"), C501, "|C600|x|",
         C010Matriz, C100("3"), C111, C120,
-        "|C990|30|",
+        "|C990|32|",
     };
     EXPECT_EQ(BlocoC(saida), esperado);
     EXPECT_EQ(apoio::ConfereTotais(saida), "");

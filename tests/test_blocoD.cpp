@@ -128,21 +128,22 @@ TEST(BlocoD_Passagem, WithoutBlockDLinesTheBlockIsEmpty) {
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
 }
 
-TEST(BlocoD_Passagem, CommunicationDocumentsAloneStandUnderD001) {
+TEST(BlocoD_Passagem, CommunicationDocumentsStandUnderTheirEstablishment) {
     blocoadf::TArquivos arquivos;
-    auto linhas = arquivos.Consolida({{"|D001|0|", D500Entrada, "|D990|3|"}});
-    EXPECT_EQ(DoBloco(linhas, 'D'), (std::vector<std::string>{"|D001|0|", D500Saida, "|D990|3|"}));
+    auto linhas = arquivos.Consolida({{"|D001|0|", "|D010|11222333000181|", D500Entrada, "|D990|4|"}});
+    EXPECT_EQ(DoBloco(linhas, 'D'),
+              (std::vector<std::string>{"|D001|0|", "|D010|11222333000181|", D500Saida, "|D990|4|"}));
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
 }
 
 TEST(BlocoD_Passagem, EveryFileCarriedOverInOrder) {
-    // The same freight bill in both files is written twice, each under its own establishment; the branch's
-    // communication document has no establishment of its own.
+    // The same freight bill in both files is written twice, each under its own establishment; a line of a
+    // code the layout does not have (D110) is not carried.
     blocoadf::TArquivos arquivos;
     auto linhas = arquivos.Consolida({
         {"|D001|0|", "|D010|11222333000181|", D100Entrada, D101Entrada, D105Entrada, "|D110|1|X|", D500Entrada, "|D990|7|"},
         {"|D001|0|", "|D010|11222333000262|", D100Entrada, D105Entrada, "|D990|4|"},
-        {"|D001|0|", D500Entrada, "|D990|3|"},
+        {"|D001|0|", "|D010|11222333000343|", D500Entrada, "|D990|4|"},
     });
     EXPECT_EQ(DoBloco(linhas, 'D'), (std::vector<std::string>{
                                         "|D001|0|",
@@ -154,8 +155,9 @@ TEST(BlocoD_Passagem, EveryFileCarriedOverInOrder) {
                                         "|D010|11222333000262|",
                                         D100Saida,
                                         D105Saida,
+                                        "|D010|11222333000343|",
                                         D500Saida,
-                                        "|D990|11|",
+                                        "|D990|12|",
                                     }));
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
 }
@@ -171,11 +173,11 @@ TEST(BlocoD_Passagem, RecordsTakeTheKindAndPeriodStartOfTheConsolidatedFile) {
     EXPECT_EQ(d100->DataIni(), raiz->DtIni());
     EXPECT_EQ(d100->DataIni(), Jan2024());
     EXPECT_EQ(d100->RegistroPai(), unifica.MAtual[rgEFDD010]);
-    // The communication document hangs from D001 even when an establishment precedes it.
+    // The communication document hangs from its establishment, as the layout nests it.
     const auto* d500 = unifica.Atual<TEFD_Registro_D500>(rgEFDD500);
     ASSERT_NE(d500, nullptr);
     EXPECT_EQ(d500->TipoArquivo(), TTipoArquivo::PisCofins);
-    EXPECT_EQ(d500->RegistroPai(), unifica.MAtual[rgEFDD001]);
+    EXPECT_EQ(d500->RegistroPai(), unifica.MAtual[rgEFDD010]);
 }
 
 // Files are read side by side, yet the current records end as the last of their kind read file after
@@ -209,6 +211,9 @@ TEST(BlocoD_Passagem, ChildWithoutItsParentEarlierInTheSameFileStops) {
         {{"|D010|11222333000181|", D100Entrada}, {"|D010|11222333000262|", D105Entrada}, 2,
          "Registro D105 sem um registro D100 antes dele no mesmo arquivo."},
         {{"|D010|11222333000181|", D105Entrada}, {}, 0, "Registro D105 sem um registro D100 antes dele no mesmo arquivo."},
+        {{D500Entrada}, {}, 0, "Registro D500 sem um registro D010 antes dele no mesmo arquivo."},
+        {{"|D010|11222333000181|", D500Entrada}, {D500Entrada}, 1,
+         "Registro D500 sem um registro D010 antes dele no mesmo arquivo."},
     };
     const int primeira = blocoadf::TArquivos::LinhaDoPrimeiroBloco();
     for (const auto& c : casos) {
@@ -224,9 +229,10 @@ TEST(BlocoD_Passagem, CommunicationDocumentWithoutDateStopsNamingItsLine) {
     blocoadf::TArquivos arquivos;
     const int linha = blocoadf::TArquivos::LinhaDoPrimeiroBloco();
     EXPECT_EQ(Erro([&] {
-                  arquivos.Consolida({{D500Entrada}, {"|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|"}});
+                  arquivos.Consolida({{"|D010|11222333000181|", D500Entrada},
+                                      {"|D010|11222333000262|", "|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|"}});
               }),
-              arquivos.Caminho(2) + ", linha " + std::to_string(linha) + ": " + Erro([] { TextoParaData(""); }));
+              arquivos.Caminho(2) + ", linha " + std::to_string(linha + 1) + ": " + Erro([] { TextoParaData(""); }));
 }
 
 }  // namespace

@@ -108,12 +108,13 @@ TEST(BlocoF_Passagem, EachEstablishmentKeepsItsOwnOperations) {
                                         F100Saida,
                                         F100Saida,
                                         F100Saida,
+                                        "|F200|0|X|",
                                         "|F010|11222333000262|",
                                         F550Saida,
                                         "|F010|11222333000181|",
                                         F550Saida,
                                         F100Saida,
-                                        "|F990|11|",
+                                        "|F990|12|",
                                     }));
     EXPECT_EQ(apoio::ConfereTotais(linhas), "");
 }

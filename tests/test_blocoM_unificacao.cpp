@@ -384,7 +384,9 @@ TEST(BlocoMUnificacao, UntaxedRevenueAndItsDetailsAreKeptApartByAccount) {
 
 // ---- The block as a whole --------------------------------------------------------------------------------
 
-TEST(BlocoMUnificacao, HeadOfficeAloneSortedByKindWithUnreadCodesGone) {
+// Every code of the block is carried, each child under the record its parent line went into, and the
+// block comes out in the layout's order.
+TEST(BlocoMUnificacao, HeadOfficeAloneInLayoutOrderWithEveryCodeCarried) {
     const auto m = BlocoM({{
         "|M800|06|1|||",
         "|M400|08|1|||",
@@ -409,16 +411,23 @@ TEST(BlocoMUnificacao, HeadOfficeAloneSortedByKindWithUnreadCodesGone) {
                      "|M001|0|",
                      "|M100|101|0|0,00|1,6500|0,000|0,8000|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
                      "|M105|01|50|0,00|0,00|0,00|0,00||0,000||",
+                     "|M110|1|1|01|D||1|",
                      M200("0,00"),
                      "|M205|08|810902|0,00|",
                      "|M210|01|0,00|0,00|0,00|0,00|0,00|1,6500|0,000||0,00|0,00|0,00|0,00|0,00|0,00|",
+                     "|M211|1|0|0|0|",
+                     "|M230|1|0|0|0|0|0|",
+                     "|M300|01|0|0|0|0|0|0|",
+                     "|M350|0|0|0|0|",
                      "|M400|08|1,00|||",
                      "|M400|06|2,00|||",
                      "|M500|101|0|0,00|7,6000|0,000|0,8000|0,00|0,00|0,00|0,00|0,00|0|0,00|0,00|",
                      "|M505|01|50|0,00|0,00|0,00|0,00||0,000||",
+                     "|M510|01|0|0|0|0|0|0|0|0|",
                      M200("0,00", "M600"),
+                     "|M700|01|0|0|0|0|0|0|",
                      "|M800|06|1,00|||",
-                     "|M990|13|",
+                     "|M990|20|",
                  }));
 }
 

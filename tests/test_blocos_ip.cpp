@@ -1,7 +1,9 @@
-// Blocks I and P: kept, empty and in the official order, exactly when the head office's file has them.
+// Blocks I and P: in the official order when the head office's file has them or when some file brings
+// content for them; their IND_MOV says whether they have children.
 #include <gtest/gtest.h>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/registros.h"
 
 namespace {
 
@@ -22,15 +24,27 @@ TEST(BlocosIP, FollowTheHeadOfficeFile) {
     auto filialComIP = p.Grava("f.txt", {"|0000|006|", "|I001|1|", "|I990|2|", "|P001|1|", "|P990|2|"});
 
     const std::vector<std::string> esperado = {"|0001|0|", "|0990|5|", "|A001|1|", "|A990|2|", "|C001|1|", "|C990|2|",
-                                               "|D001|1|", "|D990|2|", "|F001|1|", "|F990|2|", "|I001|1|", "|I990|2|",
+                                               "|D001|1|", "|D990|2|", "|F001|1|", "|F990|2|", "|I001|0|", "|I990|3|",
                                                "|M001|1|", "|M990|2|", "|P001|1|", "|P990|2|", "|1001|1|", "|1990|2|",
-                                               "|9001|0|", "|9990|28|"};
+                                               "|9001|0|", "|9990|29|"};
     auto saida = apoio::Consolida(m, {semIP});
     EXPECT_EQ(Codigos(saida), esperado);
     EXPECT_EQ(apoio::ConfereTotais(saida), "");
 
     auto semBlocos = Codigos(apoio::Consolida(semIP, {filialComIP}));
     EXPECT_EQ(std::count_if(semBlocos.begin(), semBlocos.end(), [](auto& l) { return l[1] == 'I' || l[1] == 'P'; }), 0);
+}
+
+TEST(BlocosIP, PresentWhenABranchBringsContent) {
+    apoio::TPastaTemporaria p;
+    auto m = p.Grava("m.txt", apoio::CabecalhoMatriz());
+    auto f = p.Grava("f.txt", {"|0000|006|", "|I001|0|", "|I010|11222333000262|01|", "|I990|3|", "|P001|0|",
+                               "|P010|11222333000262|", "|P990|3|"});
+    const auto saida = apoio::Consolida(m, {f});
+    const auto blocos = apoio::DoBloco(saida, 'I');
+    EXPECT_EQ(blocos, (std::vector<std::string>{"|I001|0|", "|I010|11222333000262|01|", "|I990|3|"}));
+    EXPECT_EQ(apoio::DoBloco(saida, 'P'), (std::vector<std::string>{"|P001|0|", "|P010|11222333000262|", "|P990|3|"}));
+    EXPECT_EQ(apoio::ConfereTotais(saida), "");
 }
 
 TEST(BlocosIP, OnlyOneOfThem) {

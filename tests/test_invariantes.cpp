@@ -12,17 +12,29 @@
 #include "apoio/registros.h"
 #include "bench/gerador.h"
 #include "consolidation/entrada.h"
+#include "efd/efd_leiaute.h"
 #include "util/conversoes.h"
 #include "util/itens_linha.h"
 
 namespace {
 
-// Codes every line of which reaches the output as it is, one output line per input line.
-const std::set<std::string> CodigosLevados = {
-    "0140", "0150", "0190", "0200", "0400", "0450", "A010", "A100", "A170", "C010", "C100", "C110", "C111",
-    "C120", "C170", "C175", "C380", "C381", "C385", "C400", "C405", "C481", "C485", "C490", "C491", "C495",
-    "C500", "C501", "C505", "D010", "D100", "D101", "D105", "D500", "F010", "F100", "F550", "1050", "1100",
-    "1500", "1900"};
+// Codes merged with others: the head office's opening records, the registries and assessments merged by
+// their rules, and the company-level records merged by key. Every other record code of the layout reaches
+// the output as it is, one output line per input line (block 9 aside, which is made afresh).
+const std::set<std::string> CodigosMesclados = {
+    "0100", "0110", "0500", "0900", "M100", "M105", "M200", "M205", "M210", "M400", "M410", "M500", "M505", "M600",
+    "M605", "M610", "M800", "M810", "1010", "1020"};
+const std::set<std::string> CodigosPorChave = {"0035", "0111", "0120", "0600", "M300", "M350", "M700", "P200",
+                                               "1100", "1200", "1300", "1500", "1600", "1700", "1800"};
+
+std::set<std::string> CodigosLevados() {
+    std::set<std::string> r;
+    for (const TRegistroLeiaute& l : RegistrosDoLeiaute()) {
+        const std::string c(l.Codigo);
+        if (l.Nivel >= 2 && c[0] != '9' && !CodigosMesclados.count(c) && !CodigosPorChave.count(c)) r.insert(c);
+    }
+    return r;
+}
 
 using apoio::Campos;
 
@@ -77,7 +89,17 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     for (const auto& l : saida) ++naSaida[l.substr(1, 4)];
     for (const std::string c : {"C170", "C500", "0150", "A170", "D100", "F100", "M210", "1010", "0900"})
         ASSERT_GT(naEntrada[c], 0) << "the generated set has no " << c;
-    for (const auto& c : CodigosLevados) EXPECT_EQ(naSaida[c], naEntrada[c]) << "code " << c;
+    for (const auto& c : CodigosLevados()) EXPECT_EQ(naSaida[c], naEntrada[c]) << "code " << c;
+    // Company-level records merged by key: at most as many as read, and every amount the sum of the inputs'.
+    for (const auto& codigo : CodigosPorChave) {
+        EXPECT_LE(naSaida[codigo], naEntrada[codigo]) << codigo;
+        const auto campos = CamposDoRegistro(*RegistroDoLeiaute(codigo));
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            if (CampoDeValor(campos[i]))
+                EXPECT_NEAR(Soma(saida, codigo, static_cast<int>(i) + 2), Soma(entrada, codigo, static_cast<int>(i) + 2),
+                            0.005 * (1 + naEntrada[codigo]))
+                    << codigo << " field " << i + 2;
+    }
 
     // Totals of the assessment: one M200 and one M600 summing every file's, field by field.
     for (const std::string codigo : {"M200", "M600"}) {

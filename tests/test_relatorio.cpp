@@ -62,9 +62,10 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
         "|A010|11222333000181|",
         "|C001|0|",
         "|C010|11222333000181|2|",
-        "|C180|55|01012024|31012024|ITEM|0000|100,00|",               // no pass reads C180
-        "|C990|4|",
-        "|9999|14|",
+        "|C180|55|01012024|31012024|ITEM|0000|100,00|",               // carried as it stands
+        "|C186|1|",                                                   // not a code of the layout
+        "|C990|5|",
+        "|9999|15|",
     }));
     const auto filial = p.Grava("filial.txt", Seguidas(Filial(), {
         "|0500|01012020|04|A|4|3.01|RECEITA BRUTA|3.01.01||",          // a repeat with another name and level
@@ -83,12 +84,12 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_EQ(m.DtIni, "01012024");
     EXPECT_EQ(m.DtFin, "31012024");
     EXPECT_EQ(m.Estabelecimentos, std::vector<std::string>{"11222333000181"});
-    EXPECT_EQ(m.Linhas, 14);
-    // 0000, 0001, 0100, 0110, 0140, 0200, 0500; A010; C010.
-    EXPECT_EQ(m.LevadasPorBloco(), (TPorBloco{{'0', 7}, {'A', 1}, {'C', 1}}));
+    EXPECT_EQ(m.Linhas, 15);
+    // 0000, 0001, 0100, 0110, 0140, 0200, 0500; A010; C010, C180.
+    EXPECT_EQ(m.LevadasPorBloco(), (TPorBloco{{'0', 7}, {'A', 1}, {'C', 2}}));
     // A001, C001, C990 and 9999 are made afresh for the output.
     EXPECT_EQ(m.NaoLevadasPorCodigo(),
-              (std::map<std::string, long>{{"A001", 1}, {"C001", 1}, {"C180", 1}, {"C990", 1}, {"9999", 1}}));
+              (std::map<std::string, long>{{"A001", 1}, {"C001", 1}, {"C186", 1}, {"C990", 1}, {"9999", 1}}));
 
     const TArquivoRelatorio& f = arquivos[1];
     EXPECT_EQ(f.Nome, "FILIAL");
@@ -104,18 +105,18 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_TRUE(e.Relatorio.Avisos().empty());
     EXPECT_TRUE(e.AvisosPerguntados.empty());
 
-    // Output: 0000 0001 0100 0110 0140 0200 0140 0500 0990; A001 A010 A010 A990; C001 C010 C990; D, F, M
-    // and 1 with opening and closer; block 9 with one 9900 for each of the 26 codes.
-    EXPECT_EQ(e.Relatorio.SaidaPorBloco(), (TPorBloco{{'0', 9}, {'A', 4}, {'C', 3}, {'D', 2}, {'F', 2},
-                                                      {'M', 2}, {'1', 2}, {'9', 29}}));
+    // Output: 0000 0001 0100 0110 0140 0200 0140 0500 0990; A001 A010 A010 A990; C001 C010 C180 C990; D, F,
+    // M and 1 with opening and closer; block 9 with one 9900 for each of the 27 codes.
+    EXPECT_EQ(e.Relatorio.SaidaPorBloco(), (TPorBloco{{'0', 9}, {'A', 4}, {'C', 4}, {'D', 2}, {'F', 2},
+                                                      {'M', 2}, {'1', 2}, {'9', 30}}));
     EXPECT_EQ(e.Relatorio.LinhasSaida(), static_cast<long>(e.Saida.size()));
 
     const std::string texto = e.Relatorio.Texto();
     for (const char* trecho : {"Arquivo 1 (matriz): ", "Arquivo 2 (filial): ", "Empresa: EMPRESA MODELO LTDA",
-                               "Período: 01/01/2024 a 31/01/2024", "Linhas: 14", "Linhas levadas por bloco: 0 7, A 1, C 1",
-                               "    C180: 1", "Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: 4",
-                               "  0500: 1", "  0500 NOME_CTA: 1 (arquivo 2: 1)", "Arquivo gerado: 53 linhas",
-                               "  Bloco 9: 29"})
+                               "Período: 01/01/2024 a 31/01/2024", "Linhas: 15", "Linhas levadas por bloco: 0 7, A 1, C 2",
+                               "    C186: 1", "Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: 4",
+                               "  0500: 1", "  0500 NOME_CTA: 1 (arquivo 2: 1)", "Arquivo gerado: 55 linhas",
+                               "  Bloco 9: 30"})
         EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
 }
 
