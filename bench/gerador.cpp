@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "bench/gerador_escrita.h"
+#include "efd/efd_leiaute.h"
 
 namespace bench {
 namespace {
@@ -126,10 +127,13 @@ public:
         BlocoD();
         Reserva(0.04);
         BlocoF();
-        w.R("I001").S("1").Fim();
+        w.R("I001").S("0").Fim();
+        DoLeiaute("I010", true);
         w.Encerra('I');
         BlocoM();
-        w.R("P001").S("1").Fim();
+        w.R("P001").S("0").Fim();
+        DoLeiaute("P010", true);
+        DoLeiaute("P200", true);
         w.Encerra('P');
         Bloco1();
         w.Bloco9();
@@ -154,15 +158,37 @@ private:
     std::string Participante() { return CodigoParticipante(r.Ate(static_cast<std::uint64_t>(MParticipantes))); }
     int DiaDoPeriodo() { return static_cast<int>(r.Entre(1, 30)); }
 
+    // --- Records no class reads, carried as they stand --------------------------------------------------
+    // One line of a code with the layout's fields: texts "1", dates in the period, rates 1,6500 and amounts
+    // drawn; with its children, one line of each code the layout places under it, and so on down.
+    void DoLeiaute(std::string_view codigo, bool comFilhos = false) {
+        const TRegistroLeiaute* reg = RegistroDoLeiaute(codigo);
+        w.R(reg->Codigo.data());
+        for (const TCampoLeiaute& campo : CamposDoRegistro(*reg)) {
+            if (campo.Tipo == TTipoCampoLeiaute::Data) w.Dia(DiaDoPeriodo());
+            else if (CampoDeAliquota(campo)) w.S("1,6500");
+            else if (CampoDeValor(campo)) w.D(r.Entre(100, 900000));
+            else w.S("1");
+        }
+        w.Fim();
+        if (comFilhos)
+            for (const TRegistroLeiaute& filho : RegistrosDoLeiaute())
+                if (CodigoPaiNoLeiaute(filho.Codigo) == codigo) DoLeiaute(filho.Codigo, true);
+    }
+
     // --- Block 0 -------------------------------------------------------------------------------------
     void Bloco0() {
         w.Linha(Linha0000);
         w.R("0001").S("0").Fim();
+        DoLeiaute("0035");
         w.Linha(Linha0100);
         w.R("0110").S("1").S("1").S("1").V().Fim();
+        DoLeiaute("0111");
+        DoLeiaute("0120");
         w.R("0140").V().S(std::string("COM\xC9RCIO DE ALIMENTOS S\xC3O JO\xC3O LTDA - ") + (MOrdem == 0 ? "MATRIZ " : "FILIAL ") +
                          MCidade.Nome)
             .S(MCnpj).S(MCidade.Uf).V().S(MCidade.Codigo).V().V().Fim();
+        DoLeiaute("0145");
         for (int j = 0; j < MParticipantes; ++j) {
             const std::uint64_t h = Mistura(MSemente, 1000000 + static_cast<std::uint64_t>(j));
             const TCidade& c = Cidades[h % std::size(Cidades)];
@@ -173,7 +199,7 @@ private:
                 .V().S((h >> 24) % 5 == 0 ? "ISENTO" : std::to_string(1000000000 + (h >> 32) % 899999999))
                 .S(c.Codigo).V().S(Ruas[(h >> 40) % std::size(Ruas)]).N(static_cast<std::int64_t>((h >> 44) % 3000 + 1))
                 .S((h >> 56) % 4 == 0 ? "GALP\xC3O 3" : "").S("CENTRO").Fim();
-            if ((h >> 50) % 97 == 0)  // a change of the participant's registry, read by no pass
+            if ((h >> 50) % 97 == 0)  // a change of the participant's registry: not a code of this layout
                 w.R("0175").Dia(5).S("03").S("RUA ANTIGA").Fim();
         }
         static constexpr const char* Unidades[] = {"UN", "KG", "CX", "PCT", "L", "M", "DZ", "FD"};
@@ -188,8 +214,12 @@ private:
             w.R("0200").S(CodigoItem(static_cast<std::uint64_t>(j))).S(descricao)
                 .Z(7890000000000ull + h % 9999999999ull, 13).V().S(p.Unidade).S("00").S(p.Ncm).V()
                 .S(std::string_view(p.Ncm, 2)).V().S("0,00").Fim();
-            if (h % 211 == 0)  // change of an item's description, read by no pass
+            if (h % 211 == 0)  // change of an item's description
                 w.R("0205").S("DESCRI\xC7\xC3O ANTERIOR").Dia(1).Dia(15).V().Fim();
+            if (j == 0) {
+                DoLeiaute("0206");
+                DoLeiaute("0208");
+            }
         }
         for (const TNatureza& n : Naturezas) w.R("0400").S(n.Codigo).S(n.Descricao).Fim();
         for (int i = 1; i <= 6; ++i)
@@ -205,6 +235,7 @@ private:
         for (int n = 0; n < 12; ++n)  // the establishment's own accounts
             w.R("0500").S("01012020").S("04").S("A").S("5").S("9." + std::to_string(MOrdem + 10) + ".01." + std::to_string(n + 100))
                 .S(std::string("CONTA LOCAL ") + MCidade.Nome).S("3.01.01.01.01").S(MCnpj).Fim();
+        DoLeiaute("0600");
         const std::int64_t a = r.Entre(100000, 9000000), c = r.Entre(10000000, 900000000), f = r.Entre(100000, 900000);
         const std::int64_t nrb = r.Entre(0, c / 10);
         w.R("0900").D(a).D(0).D(c).D(nrb).D(0).D(0).D(f).D(0).D(0).D(0).D(0).D(0).D(a + c + f).D(nrb).Fim();
@@ -226,7 +257,11 @@ private:
             const std::int64_t pis = Percentual(total, 165), cofins = Percentual(total, 760);
             w.R("A100").S(venda ? "1" : "0").S(venda ? "0" : "1").S(Participante()).S("00").S("1").V().N(static_cast<std::int64_t>(++numero))
                 .V().Dia(dia).Dia(dia).D(total).S("1").D(0).D(total).D(pis).D(total).D(cofins).D(0).D(0).D(Percentual(total, 500)).Fim();
-            if (r.Chance(4)) w.R("A110").S("1").S("Servi\xE7o prestado conforme contrato").Fim();  // read by no pass
+            if (r.Chance(4)) w.R("A110").S("1").S("Servi\xE7o prestado conforme contrato").Fim();
+            if (numero == 1001 + static_cast<std::uint64_t>(MOrdem) * 100000) {
+                DoLeiaute("A111");
+                DoLeiaute("A120");
+            }
             for (int i = 0; i < itens; ++i)
                 w.R("A170").N(i + 1).S("SRV01").S("ARMAZENAGEM E LOG\xCDSTICA").D(valores[i]).D(0).S(venda ? "" : "03")
                     .S(venda ? "" : "0").S(venda ? "01" : "50").D(valores[i]).S("1,6500").D(Percentual(valores[i], 165))
@@ -328,7 +363,7 @@ private:
                     .S(it.BasePis ? "7,6000" : "0,0000").V().V().D(it.Cofins).S(conta).Fim();
             }
         }
-        // Consolidated sales and purchases by item, read by no pass.
+        // Consolidated sales and purchases by item.
         const std::uint64_t resumos = std::max<std::uint64_t>(2, notas / 400);
         for (std::uint64_t i = 0; i < resumos; ++i) {
             const std::uint64_t item = r.Ate(static_cast<std::uint64_t>(MItens));
@@ -337,6 +372,8 @@ private:
             w.R(saida ? "C180" : "C190").S("55").Dia(1).Dia(30).S(CodigoItem(item)).S(Produto(item).Ncm).V().D(v).Fim();
             w.R(saida ? "C181" : "C191").S(saida ? "01" : "98765432000198").S(saida ? "5102" : "50").D(v).Fim();
             w.R(saida ? "C185" : "C195").S(saida ? "01" : "98765432000198").S(saida ? "5102" : "50").D(v).Fim();
+            if (i < 2) DoLeiaute(saida ? "C188" : "C198");
+            if (i == 1) DoLeiaute("C199");
         }
     }
 
@@ -381,17 +418,21 @@ private:
             for (int dia = 1; dia <= 30 && w.Bytes() < inicio + 2 * parte; ++dia) {
                 const std::int64_t bruto = r.Entre(100000, 9000000);
                 w.R("C405").Dia(dia).N(1).N((caixa * 31 + dia) % 999999).N((dia * 350 + caixa) % 999999).D(bruto * dia).D(bruto).Fim();
-                w.R("C410").D(Percentual(bruto, 165)).D(Percentual(bruto, 760)).Fim();  // read by no pass
-                w.R("C420").S("T18,00").D(bruto).S("01").V().Fim();                      // read by no pass
+                w.R("C410").D(Percentual(bruto, 165)).D(Percentual(bruto, 760)).Fim();  // not codes of this layout
+                w.R("C420").S("T18,00").D(bruto).S("01").V().Fim();
                 const int itens = static_cast<int>(r.Entre(3, 12));
                 for (int i = 0; i < itens; ++i) LinhasPisCofinsVarejo("C481", "C485", TFormaVarejo::ItemAposValores);
             }
+            if (caixa == 1) DoLeiaute("C489");
         }
         // Consumer invoices (NFC-e) summarised a month per item.
+        bool c499 = false;
         while (Cabe()) {
             w.R("C490").Dia(1).Dia(30).S("65").Fim();
             const int itens = static_cast<int>(r.Entre(5, 25));
             for (int i = 0; i < itens; ++i) LinhasPisCofinsVarejo("C491", "C495", TFormaVarejo::ItemPrimeiro);
+            if (!c499) DoLeiaute("C499");
+            c499 = true;
         }
     }
 
@@ -406,8 +447,10 @@ private:
                 .Dia(dia).Dia(std::min(dia + 3, 30)).D(v).D(0).V().D(pis).D(cofins).V().Fim();
             w.R("C501").S("50").D(v).S("04").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
             w.R("C505").S("50").D(v).S("04").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();
-            if (r.Chance(10)) w.R("C509").S("00123452020").S("1").Fim();  // read by no pass
+            if (r.Chance(10)) w.R("C509").S("00123452020").S("1").Fim();
         }
+        // Retail summaries, bills of other utilities and fiscal coupons, with their details.
+        for (const char* codigo : {"C395", "C600", "C800", "C860"}) DoLeiaute(codigo, true);
     }
 
     // --- Block D -------------------------------------------------------------------------------------
@@ -428,13 +471,15 @@ private:
                 .S(ContaCreditoPis).Fim();
             w.R("D101").S("0").D(v).S("50").S("03").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
             w.R("D105").S("0").D(v).S("50").S("03").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();
+            if (numero == 3001 + static_cast<std::uint64_t>(MOrdem % 900) * 1000000) DoLeiaute("D111");
         }
-        // Transport services rendered, summarised a day: read by no pass.
+        // Transport services rendered, summarised a day.
         for (int dia = 1; dia <= 30; dia += 7) {
             const std::int64_t v = r.Entre(100000, 900000);
             w.R("D200").S("57").S("00").S("1").V().N(dia * 1000).N(dia * 1000 + 99).S("5353").Dia(dia).D(v).D(0).Fim();
             w.R("D201").S("01").D(v).D(v).S("1,6500").D(Percentual(v, 165)).S(ContaServicos).Fim();
             w.R("D205").S("01").D(v).D(v).S("7,6000").D(Percentual(v, 760)).S(ContaServicos).Fim();
+            if (dia == 1) DoLeiaute("D209");
         }
         // Communication services taken.
         std::uint64_t fatura = 700;
@@ -444,9 +489,11 @@ private:
             const int dia = DiaDoPeriodo();
             w.R("D500").S("0").S("1").S(Participante()).S("22").S("00").S("1").N(1).N(static_cast<std::int64_t>(++fatura)).Dia(dia)
                 .Dia(std::min(dia + 2, 30)).D(v).D(0).D(v).D(0).D(0).D(0).D(v).D(Percentual(v, 2500)).V().D(pis).D(cofins).Fim();
-            w.R("D501").S("50").D(v).S("13").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();   // read by no pass
-            w.R("D505").S("50").D(v).S("13").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();  // read by no pass
+            w.R("D501").S("50").D(v).S("13").D(v).S("1,6500").D(pis).S(ContaCreditoPis).Fim();
+            w.R("D505").S("50").D(v).S("13").D(v).S("7,6000").D(cofins).S(ContaCreditoPis).Fim();
+            if (fatura == 701) DoLeiaute("D509");
         }
+        for (const char* codigo : {"D300", "D350", "D600"}) DoLeiaute(codigo, true);
         w.Encerra('D');
     }
 
@@ -465,20 +512,29 @@ private:
                 .S(std::string(receita ? "Loca\xE7\xE3o de espa\xE7o para armazenagem - nota de d\xE9" "bito " : "Aluguel de galp\xE3o - recibo ") +
                    std::to_string(nota++))
                 .Fim();
+            if (nota == 2) DoLeiaute("F111");
         }
-        // Depreciation credits, read by no pass.
+        // Depreciation credits.
         for (int i = 0; i < 4; ++i) {
             const std::int64_t v = r.Entre(100000, 5000000);
             w.R("F120").S("09").S("01").S("03").S("1").D(v * 10).D(0).D(v).D(v).S("1").S("50").D(v).S("1,6500").D(Percentual(v, 165))
                 .S("50").D(v).S("7,6000").D(Percentual(v, 760)).S(ContaCreditoPis).V().S("M\xC1QUINAS E EQUIPAMENTOS").Fim();
+            if (i == 0) DoLeiaute("F129");
         }
+        for (const char* codigo : {"F130", "F150", "F200", "F500", "F510", "F525"}) DoLeiaute(codigo, true);
         // Revenue taxed on cash basis (presumed profit, cumulative regime) by CFOP.
+        bool f559 = false;
         while (Cabe()) {
             const std::int64_t v = r.Entre(10000, 900000);
             w.R("F550").D(v).S("01").D(0).D(v).S("0,6500").D(Percentual(v, 65)).S("01").D(0).D(v).S("3,0000").D(Percentual(v, 300))
                 .S("55").S("5102").S(ContaVendas).S("Receita pelo regime de caixa").Fim();
+            if (!f559) DoLeiaute("F559");
+            f559 = true;
         }
-        w.R("F600").S("01").Dia(10).D(50000).D(50000).S("5952").S("0").S("98765432000198").D(325).D(1500).S("0").Fim();  // read by no pass
+        DoLeiaute("F560", true);
+        w.R("F600").S("01").Dia(10).D(50000).D(50000).S("5952").S("0").S("98765432000198").D(325).D(1500).S("0").Fim();
+        DoLeiaute("F700");
+        DoLeiaute("F800");
         w.Encerra('F');
     }
 
@@ -495,8 +551,11 @@ private:
             if (MOrdem % 2 == 0 && nat[1] == '3')
                 w.R(pis ? "M105" : "M505").S(nat).S("53").D(parte / 3).V().D(parte / 3).D(parte / 3).V().V().V().Fim();
         }
-        if (pis && codCred[0] == '1' && codCred[2] == '1')  // credit adjustment, read by no pass
+        if (pis && codCred[0] == '1' && codCred[2] == '1') {  // credit adjustment
             w.R("M110").S("1").D(r.Entre(100, 50000)).S("06").S("DOC-" + std::to_string(MOrdem)).S("Ajuste de cr\xE9" "dito").Dia(30).Fim();
+            DoLeiaute("M115");
+        }
+        if (!pis && codCred[0] == '1' && codCred[2] == '1') DoLeiaute("M510", true);
     }
 
     void Totais(const char* codigo) {
@@ -516,7 +575,8 @@ private:
         w.R(pis ? "M220" : "M620").S("1").D(r.Entre(100, 90000)).S("02").S("PROC-" + std::to_string(MOrdem + 1))
             .S("Redu\xE7\xE3o por decis\xE3o judicial").Dia(20).Fim();
         w.R(pis ? "M225" : "M625").D(r.Entre(100, 90000)).S("01").D(10000).S(pis ? "1,6500" : "7,6000").Dia(20)
-            .S("Detalhe do ajuste").S(ContaVendas).V().Fim();  // read by no pass
+            .S("Detalhe do ajuste").S(ContaVendas).V().Fim();
+        DoLeiaute(pis ? "M230" : "M630");
     }
 
     void NaoTributadas(bool pis) {
@@ -552,17 +612,21 @@ private:
                 w.R("M205").S("12").S("691201").D(r.Entre(1000, 9000000)).Fim();
                 if (MOrdem % 2 == 1) w.R("M205").S("08").S("810902").D(r.Entre(1000, 900000)).Fim();
                 Contribuicao(true, "01", "1,6500", 165);
-                w.R("M211").S("01").D(100000).D(0).D(0).D(0).D(0).Fim();  // read by no pass
+                w.R("M211").S("01").D(100000).D(0).D(0).D(0).D(0).Fim();
                 if (MOrdem % 3 == 2) Contribuicao(true, "51", "0,6500", 65);
                 Ajustes(true);
+                DoLeiaute("M300");
+                DoLeiaute("M350");
                 NaoTributadas(true);
             } else {
                 Totais("M600");
                 w.R("M605").S("12").S("585601").D(r.Entre(1000, 9000000)).Fim();
                 if (MOrdem % 2 == 1) w.R("M605").S("08").S("217201").D(r.Entre(1000, 900000)).Fim();
                 Contribuicao(false, "01", "7,6000", 760);
+                DoLeiaute("M611");
                 if (MOrdem % 3 == 2) Contribuicao(false, "51", "3,0000", 300);
                 Ajustes(false);
+                DoLeiaute("M700");
                 NaoTributadas(false);
             }
         }
@@ -592,7 +656,7 @@ private:
             w.R("1010").S(Acoes[a]).S(Secoes[a]).S(a == 1 ? "02" : "01").S("01").S(DescricaoAcao(pis, pis * 46 / 10)).S("15032021").Fim();
             w.R("1011").S("C100").S("35261112345678000195550010000050001000050001").S("P000001").S("000101").Dia(10).D(pis * 60)
                 .S("01").D(pis * 60).S("1,6500").D(pis).S("01").D(pis * 60).S("7,6000").D(pis * 46 / 10).S("09").D(0).S("0,0000").D(0)
-                .S("09").D(0).S("0,0000").D(0).S(ContaVendas).V().S("Opera\xE7\xE3o com exigibilidade suspensa").Fim();  // read by no pass
+                .S("09").D(0).S("0,0000").D(0).S(ContaVendas).V().S("Opera\xE7\xE3o com exigibilidade suspensa").Fim();
         }
         static constexpr const char* Processos[] = {"10880720001202611", "10880720002202690", "13502000111202311"};
         for (const char* p : Processos) w.R("1020").S(p).S("01").S("20062026").Fim();
@@ -609,10 +673,15 @@ private:
                 .D(v - d).Fim();
             if (i == 0)
                 w.R("1101").S("P000001").S("000101").S("55").S("1").V().N(5001).Dia(3).V().D(v).S("1102").S("01").S("0").S("50").D(v)
-                    .S("1,6500").D(Percentual(v, 165)).S(ContaCreditoPis).V().V().S("092026").S(MCnpj).Fim();  // read by no pass
+                    .S("1,6500").D(Percentual(v, 165)).S(ContaCreditoPis).V().V().S("092026").S(MCnpj).Fim();
+            if (i == 0) DoLeiaute("1102");
         }
+        DoLeiaute("1200", true);
+        DoLeiaute("1300");
         w.R("1500").S("102026").S("01").V().S("101").D(690000).D(0).D(690000).D(0).D(0).D(0).D(690000).D(115000).D(0).D(0).D(0).D(0)
             .D(575000).Fim();
+        DoLeiaute("1501", true);
+        for (const char* codigo : {"1600", "1700", "1800"}) DoLeiaute(codigo, true);
         static constexpr const char* Modelos[] = {"65", "55", "02", "2D"};
         for (const char* m : Modelos)
             w.R("1900").S(MCnpj).S(m).S("001").V().S("00").D(r.Entre(10000, 90000000)).N(r.Entre(10, 90000)).S("01").S("01").S("5102")

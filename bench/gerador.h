@@ -1,8 +1,8 @@
 #pragma once
 // Generator of large EFD-Contribuições input sets for measuring the consolidation: one company, a head
-// office and its branches, the same period and layout 006, every record code the passes read in the
-// proportions of a retail and distribution company, and lines of codes that no pass reads. The same seed,
-// file count and size always give the same bytes.
+// office and its branches, the same period and layout 006, the records of a retail and distribution company
+// in its proportions, every other record code of the layout a few times, and lines of codes that are not
+// of this layout. The same seed, file count and size always give the same bytes.
 #include <cstdint>
 #include <string>
 #include <vector>

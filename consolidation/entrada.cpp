@@ -64,10 +64,6 @@ struct TDescritorAberto {
 };
 }  // namespace
 
-namespace {
-TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho);
-}  // namespace
-
 std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
     std::vector<std::string_view> linhas;
     std::size_t inicio = 0;
@@ -82,18 +78,9 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
     return linhas;
 }
 
-TArquivoEntrada CarregaArquivo(const std::string& caminho) {
-    try {
-        return CarregaArquivoSemFalhaDeMemoria(caminho);
-    } catch (const std::bad_alloc&) {
-        FalhaAbertura(caminho, ENOMEM);
-    }
-}
-
 namespace {
-TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
-    TArquivoEntrada a;
-    a.Caminho = caminho;
+// The file's bytes, read straight into their block: the size the file has, or growing for a pipe.
+std::unique_ptr<TBlocoBytes> LeBytes(const std::string& caminho) {
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
     if (const int recusa = TipoRecusado(st.st_mode)) FalhaAbertura(caminho, recusa);
@@ -105,9 +92,8 @@ TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
     if (::fstat(fd, &st) != 0) FalhaAbertura(caminho, errno);
     if (const int recusa = TipoRecusado(st.st_mode)) FalhaAbertura(caminho, recusa);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // The bytes are read straight into their block: the size the file has, or growing for a pipe.
-    a.Conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
-    TBlocoBytes& bloco = *a.Conteudo;
+    auto conteudo = std::make_unique<TBlocoBytes>(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
+    TBlocoBytes& bloco = *conteudo;
     std::size_t lidos = 0;
     for (;;) {
         if (lidos == bloco.Capacidade()) bloco.Reserva(bloco.Capacidade() * 2);
@@ -120,10 +106,12 @@ TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
         lidos += static_cast<std::size_t>(n);
     }
     bloco.SetTamanho(lidos);
-    std::string_view texto = bloco.Texto();
-    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
-    // A file with nothing in it is never a SPED file: most often an export that failed.
-    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
+    return conteudo;
+}
+
+// Where each line of the text (which lies in the file's block) starts, and its code, up to the first 9999.
+void IndexaLinhas(TArquivoEntrada& a, std::string_view texto) {
+    const TBlocoBytes& bloco = *a.Conteudo;
     // The line index is sized once: grown by doubling it would hold up to twice the room it needs.
     const std::size_t quebras = ContaQuebras(texto);
     const bool longo = bloco.Tamanho() > 0xFFFFFFFFu;
@@ -160,9 +148,28 @@ TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
         if (codigo == "9999") break;
     }
     marca(deslocamento + std::min(inicio, n));
+}
+
+TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
+    TArquivoEntrada a;
+    a.Caminho = caminho;
+    a.Conteudo = LeBytes(caminho);
+    std::string_view texto = a.Conteudo->Texto();
+    if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+    // A file with nothing in it is never a SPED file: most often an export that failed.
+    if (texto.empty()) FalhaAbertura(caminho, ENODATA);
+    IndexaLinhas(a, texto);
     return a;
 }
 }  // namespace
+
+TArquivoEntrada CarregaArquivo(const std::string& caminho) {
+    try {
+        return CarregaArquivoSemFalhaDeMemoria(caminho);
+    } catch (const std::bad_alloc&) {
+        FalhaAbertura(caminho, ENOMEM);
+    }
+}
 
 std::string_view TArquivoEntrada::Linha(std::size_t i) const {
     const std::size_t inicio = Inicios64.empty() ? Inicios32[i] : Inicios64[i];

@@ -254,9 +254,8 @@ std::vector<TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::ComCarreg
 }
 
 TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
-    TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
-    if (!Abertura(VfLeitor.TipoPai) && (!pai || MArquivoDoAtual[VfLeitor.TipoPai] != ArquivoAtual()))
-        ExigePai(nullptr, VfLeitor.Codigo, CodigoRegistro(VfLeitor.TipoPai));
+    TEFD_RegistroBase* pai =
+        Abertura(VfLeitor.TipoPai) ? MAtual[VfLeitor.TipoPai] : PaiNoArquivo(VfLeitor.TipoPai, VfLeitor.Codigo);
     auto r = VfLeitor.Constroi(*this, VfItens, VfLeitor.Tipo);
     r->LeCampos(VfItens);
     ContaValoresOmitidos(*r, VfItens);
@@ -386,27 +385,10 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     const int arquivo = MMatriz == &MMatrizSeparada ? -1 : 0;
     const std::size_t quantidade = VfMatriz.QuantidadeLinhas();
     TItensLinha itens;
-    auto posicione = [&](long linha) {
-        MArquivoAtual = arquivo;
-        MLinhaAtual = linha;
-    };
-    auto le = [&](long linha, auto&& f) {
-        if (arquivo >= 0) {
-            LeNaPosicao(arquivo, linha, f);
-            return;
-        }
-        posicione(linha);
-        try {
-            f();
-        } catch (const EErroLeitura&) {
-            throw;
-        } catch (const EVaranex& e) {
-            throw EErroLeitura(VfMatriz.Caminho, linha, e.what());
-        }
-    };
 
     if (quantidade == 0) throw EErroLeitura(VfMatriz.Caminho, 1, "List index out of bounds (1)");
-    le(1, [&] {
+    // A head office read apart from the branches (number -1) is named in errors by its own path.
+    LeNaPosicao(arquivo, 1, [&] {
         itens.Corta(VfMatriz.Linha(0), true);
         // Without its 0000 the output would carry an empty identification of the company.
         if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
@@ -418,7 +400,7 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     for (std::size_t i = 1; i < quantidade; ++i) {
         const std::string_view codigo = CodigoDaLinha(VfMatriz.Linha(i));
         if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
-        le(static_cast<long>(i + 1), [&] {
+        LeNaPosicao(arquivo, static_cast<long>(i + 1), [&] {
             itens.Corta(VfMatriz.Linha(i), true);
             if (arquivo == 0 && (codigo == "0001" || codigo == "0100" || codigo == "0110"))
                 MRelatorio->MarcaLevada(0, i, codigo);

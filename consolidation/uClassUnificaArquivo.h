@@ -161,6 +161,14 @@ public:
         MAtual[VfTipo] = VfRegistro;
         MArquivoDoAtual[VfTipo] = static_cast<std::uint16_t>(ArquivoAtual());
     }
+    // The current record of a parent kind when the line that made it (or merged into it) was read in the
+    // file being read; otherwise stops the consolidation naming the child's code and the parent's.
+    TEFD_RegistroBase* PaiNoArquivo(TEFD_TipoRegistro VfTipoPai, std::string_view VfCodigo) const {
+        TEFD_RegistroBase* pai = MAtual[VfTipoPai];
+        if (!pai || MArquivoDoAtual[VfTipoPai] != ArquivoAtual())
+            ExigePai(nullptr, VfCodigo, CodigoRegistro(VfTipoPai));
+        return pai;
+    }
     // Puts a record's children in the layout's order, stably: records of one code keep theirs.
     static void OrdenaPeloLeiaute(TEFD_RegistroBase& VfRegistro);
     // The same for a record that gathers its children from more than one file; a record whose children

@@ -178,6 +178,68 @@ void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view
         }
 }
 
+namespace {
+// Each file read: its company, establishments, lines, lines carried by block and lines not carried.
+void EscreveArquivo(std::ostream& s, const TArquivoRelatorio& a, std::size_t i) {
+    s << "\nArquivo " << (i + 1) << (i == 0 ? " (matriz)" : " (filial)") << ": " << a.Caminho << "\n";
+    if (a.Tem0000) {
+        s << "  Empresa: " << Exibe(a.Nome) << "\n";
+        s << "  CNPJ: " << Exibe(a.Cnpj) << "\n";
+        s << "  Período: " << Periodo(a) << "\n";
+    }
+    s << "  Estabelecimentos:";
+    if (a.Estabelecimentos.empty()) s << " nenhum";
+    for (std::size_t k = 0; k < a.Estabelecimentos.size(); ++k) s << (k ? ", " : " ") << Exibe(a.Estabelecimentos[k]);
+    s << "\n";
+    s << "  Linhas: " << a.Linhas << "\n";
+    s << "  Linhas levadas por bloco:";
+    const auto levadas = a.LevadasPorBloco();
+    if (levadas.empty()) s << " nenhuma";
+    bool primeira = true;
+    for (const auto& [bloco, n] : levadas) {
+        s << (primeira ? " " : ", ") << bloco << " " << n;
+        primeira = false;
+    }
+    s << "\n";
+    const auto naoLevadas = a.NaoLevadasPorCodigo();
+    long estrutura = 0;
+    std::ostringstream outras;
+    for (const auto& [codigo, n] : naoLevadas) {
+        if (CodigoDeEstrutura(codigo)) {
+            estrutura += n;
+            continue;
+        }
+        outras << "    " << (codigo.empty() ? "(sem código)" : Exibe(codigo)) << ": " << n << "\n";
+    }
+    if (!outras.str().empty()) s << "  Linhas não levadas por registro:\n" << outras.str();
+    if (estrutura > 0) s << "  Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: " << estrutura << "\n";
+}
+
+// A count per record code under its title; nothing when there is none.
+void EscreveContagens(std::ostream& s, std::string_view titulo, const std::map<std::string, long>& contagens) {
+    if (contagens.empty()) return;
+    s << "\n" << titulo << "\n";
+    for (const auto& [codigo, n] : contagens) s << "  " << codigo << ": " << n << "\n";
+}
+
+// Values the inputs held that the output does not carry, per field, with the count of each file.
+void EscreveOmitidos(std::ostream& s, const std::map<std::string, std::map<int, long>>& omitidos) {
+    if (omitidos.empty()) return;
+    s << "\nValores informados que o arquivo gerado não leva:\n";
+    for (const auto& [campo, porArquivo] : omitidos) {
+        long total = 0;
+        for (const auto& [arquivo, n] : porArquivo) total += n;
+        s << "  " << campo << ": " << total << " (";
+        bool primeiro = true;
+        for (const auto& [arquivo, n] : porArquivo) {
+            s << (primeiro ? "" : ", ") << "arquivo " << arquivo << ": " << n;
+            primeiro = false;
+        }
+        s << ")\n";
+    }
+}
+}  // namespace
+
 std::string TRelatorioUnificacao::Texto() const {
     std::ostringstream s;
     s << "Relatório da unificação\n";
@@ -185,64 +247,10 @@ std::string TRelatorioUnificacao::Texto() const {
         s << "\nAvisos:\n";
         for (const auto& a : MAvisos) s << "  - " << a << "\n";
     }
-    for (std::size_t i = 0; i < MArquivos.size(); ++i) {
-        const TArquivoRelatorio& a = MArquivos[i];
-        s << "\nArquivo " << (i + 1) << (i == 0 ? " (matriz)" : " (filial)") << ": " << a.Caminho << "\n";
-        if (a.Tem0000) {
-            s << "  Empresa: " << Exibe(a.Nome) << "\n";
-            s << "  CNPJ: " << Exibe(a.Cnpj) << "\n";
-            s << "  Período: " << Periodo(a) << "\n";
-        }
-        s << "  Estabelecimentos:";
-        if (a.Estabelecimentos.empty()) s << " nenhum";
-        for (std::size_t k = 0; k < a.Estabelecimentos.size(); ++k) s << (k ? ", " : " ") << Exibe(a.Estabelecimentos[k]);
-        s << "\n";
-        s << "  Linhas: " << a.Linhas << "\n";
-        s << "  Linhas levadas por bloco:";
-        const auto levadas = a.LevadasPorBloco();
-        if (levadas.empty()) s << " nenhuma";
-        bool primeira = true;
-        for (const auto& [bloco, n] : levadas) {
-            s << (primeira ? " " : ", ") << bloco << " " << n;
-            primeira = false;
-        }
-        s << "\n";
-        const auto naoLevadas = a.NaoLevadasPorCodigo();
-        long estrutura = 0;
-        std::ostringstream outras;
-        for (const auto& [codigo, n] : naoLevadas) {
-            if (CodigoDeEstrutura(codigo)) {
-                estrutura += n;
-                continue;
-            }
-            outras << "    " << (codigo.empty() ? "(sem código)" : Exibe(codigo)) << ": " << n << "\n";
-        }
-        if (!outras.str().empty()) s << "  Linhas não levadas por registro:\n" << outras.str();
-        if (estrutura > 0)
-            s << "  Aberturas, encerramentos de bloco e bloco 9 refeitos na saída: " << estrutura << "\n";
-    }
-    if (!MMesclas.empty()) {
-        s << "\nRegistros unidos a outro já lido (repetidos descartados ou valores somados):\n";
-        for (const auto& [codigo, n] : MMesclas) s << "  " << codigo << ": " << n << "\n";
-    }
-    if (!MDescartes.empty()) {
-        s << "\nLinhas lidas e descartadas (sem o registro a que pertencem):\n";
-        for (const auto& [codigo, n] : MDescartes) s << "  " << codigo << ": " << n << "\n";
-    }
-    if (!MOmitidos.empty()) {
-        s << "\nValores informados que o arquivo gerado não leva:\n";
-        for (const auto& [campo, porArquivo] : MOmitidos) {
-            long total = 0;
-            for (const auto& [arquivo, n] : porArquivo) total += n;
-            s << "  " << campo << ": " << total << " (";
-            bool primeiro = true;
-            for (const auto& [arquivo, n] : porArquivo) {
-                s << (primeiro ? "" : ", ") << "arquivo " << arquivo << ": " << n;
-                primeiro = false;
-            }
-            s << ")\n";
-        }
-    }
+    for (std::size_t i = 0; i < MArquivos.size(); ++i) EscreveArquivo(s, MArquivos[i], i);
+    EscreveContagens(s, "Registros unidos a outro já lido (repetidos descartados ou valores somados):", MMesclas);
+    EscreveContagens(s, "Linhas lidas e descartadas (sem o registro a que pertencem):", MDescartes);
+    EscreveOmitidos(s, MOmitidos);
     if (!MSaidaPorBloco.empty()) {
         s << "\nArquivo gerado: " << LinhasSaida() << " linhas\n";
         for (const auto& [bloco, n] : MSaidaPorBloco) s << "  " << NomeBloco(bloco) << ": " << n << "\n";

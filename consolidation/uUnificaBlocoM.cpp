@@ -64,17 +64,11 @@ struct TLadoM {
     TIndiceM Contribuicoes;          // M210 / M610: COD_CONT, rate
     TIndiceM NaoTributadas;          // M400 / M800: CST, COD_CTA
     TIndiceM DetalhesNaoTributada;   // M410 / M810: their M400 / M800, NAT_REC, COD_CTA
-    // The credit the last credit line was summed into or created (the one whose COD_CRED and
-    // IND_CRED_ORI agree with that line), and whether it was summed into one that existed.
-    TEFD_RegistroBase* Credito = nullptr;
+    // Whether the last credit line (M100 / M500) was summed into a credit that existed, and likewise the
+    // last untaxed-revenue line (M400 / M800). The records those lines went into are the engine's current
+    // ones of their kinds.
     bool CreditoSomado = false;
-    // Likewise for the last untaxed-revenue line (M400 / M800) and its CST.
-    TEFD_RegistroBase* NaoTributada = nullptr;
     bool NaoTributadaSomada = false;
-    // The contribution the last contribution line (M210 / M610) went into, and the file of that line: the
-    // adjustments that follow it in its file (M215, M220 / M615, M620) go under that record.
-    TEFD_RegistroBase* Contribuicao = nullptr;
-    int ArquivoContribuicao = 0;
 };
 
 struct TEstadoM {
@@ -120,20 +114,18 @@ TEFD_RegistroBase* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::uni
         Somada(u, *linha);
         Soma(u, r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
-        lado.Credito = &r;
         lado.CreditoSomado = true;
         return &r;
     }
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.Creditos.emplace(std::move(chave), r);
-    lado.Credito = r;
     lado.CreditoSomado = false;
     return r;
 }
 
-// Credit detail (M105, M505) under 'credito'. With 'busca', an existing detail of the credit with the same
-// NAT_BC_CRED and CST takes the line's values; otherwise the line becomes a new detail of the credit.
-// Without a credit the line is dropped.
+// Credit detail (M105, M505) under 'credito', the record the last credit line went into. With 'busca', an
+// existing detail of the credit with the same NAT_BC_CRED and CST takes the line's values; otherwise the
+// line becomes a new detail of the credit. Without a credit the line is dropped.
 template <class T>
 TEFD_RegistroBase* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* credito, bool busca,
                         std::unique_ptr<T> linha) {
@@ -193,15 +185,11 @@ TEFD_RegistroBase* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEF
         Somada(u, *linha);
         Soma(u, r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
         if (linha->TemAjustesDaBase()) Soma(u, r, *linha, {5, 6, 7});
-        lado.Contribuicao = &r;
-        lado.ArquivoContribuicao = u.ArquivoAtual();
         return &r;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
     T* r = u.Anexa(totais, std::move(linha));
     lado.Contribuicoes.emplace(std::move(chave), r);
-    lado.Contribuicao = r;
-    lado.ArquivoContribuicao = u.ArquivoAtual();
     return r;
 }
 
@@ -212,34 +200,33 @@ TEFD_RegistroBase* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
         Soma(u, *it->second, *linha, {3});
-        lado.NaoTributada = it->second;
         lado.NaoTributadaSomada = true;
         return it->second;
     }
     T* r = u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
     lado.NaoTributadas.emplace(std::move(chave), r);
-    lado.NaoTributada = r;
     lado.NaoTributadaSomada = false;
     return r;
 }
 
-// Untaxed revenue detail (M410, M810) under the record of the last untaxed-revenue line. Only when that
+// Untaxed revenue detail (M410, M810) under the record the last untaxed-revenue line went into. Only when that
 // line was summed into an existing record is an equal NAT_REC and account searched among its details;
 // without a record the line is dropped.
 template <class T>
-TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std::unique_ptr<T> linha) {
-    if (!lado.NaoTributada) {
+TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, TEFD_RegistroBase* naoTributada,
+                                             std::unique_ptr<T> linha) {
+    if (!naoTributada) {
         u.Relatorio().Descarta(linha->Codigo());
         return nullptr;
     }
-    TChaveM chave{lado.NaoTributada, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
+    TChaveM chave{naoTributada, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);
             Soma(u, *it->second, *linha, {3});
             return it->second;
         }
-    T* r = u.Anexa(lado.NaoTributada, std::move(linha));
+    T* r = u.Anexa(naoTributada, std::move(linha));
     lado.DetalhesNaoTributada.try_emplace(std::move(chave), r);
     return r;
 }
@@ -247,10 +234,9 @@ TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& la
 // Adjustments (M215, M220, M615, M620): every line is a new record, after the children of the contribution
 // that the contribution line before it in its file went into.
 template <class T>
-T* AplicaAjuste(TClassUnificaArquivo& u, TLadoM& lado, std::string_view codigoPai, std::unique_ptr<T> linha) {
-    if (!lado.Contribuicao || lado.ArquivoContribuicao != u.ArquivoAtual())
-        u.ExigePai(nullptr, linha->Codigo(), codigoPai);
-    return u.Anexa(lado.Contribuicao, std::move(linha));
+T* AplicaAjuste(TClassUnificaArquivo& u, TEFD_TipoRegistro tipoContribuicao, std::unique_ptr<T> linha) {
+    TEFD_RegistroBase* contribuicao = u.PaiNoArquivo(tipoContribuicao, linha->Codigo());
+    return u.Anexa(contribuicao, std::move(linha));
 }
 
 template <class T, class... A>
@@ -275,7 +261,7 @@ void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& pis = Pis();
     Guarda(u, rgEFDM105,
-           AplicaDetalheCredito(u, pis, pis.Credito, pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
+           AplicaDetalheCredito(u, pis, u.MAtual[rgEFDM100], pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
 }
 void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
@@ -284,7 +270,7 @@ void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& cofins = Cofins();
     Guarda(u, rgEFDM505,
-           AplicaDetalheCredito(u, cofins, cofins.Credito, true, LeLinha<TEFD_Registro_M505>(u, itens)));
+           AplicaDetalheCredito(u, cofins, u.MAtual[rgEFDM500], true, LeLinha<TEFD_Registro_M505>(u, itens)));
 }
 
 void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
@@ -308,16 +294,17 @@ void LeM210(TClassUnificaArquivo& u, const TItensLinha& itens) {
            AplicaContribuicao(u, Pis(), u.MAtual[rgEFDM200], LeLinha<TEFD_Registro_M210>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM215(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM215, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M215>(u, itens)));
+    Guarda(u, rgEFDM215, AplicaAjuste(u, rgEFDM210, LeLinha<TEFD_Registro_M215>(u, itens)));
 }
 void LeM220(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM220, AplicaAjuste(u, Pis(), "M210", LeLinha<TEFD_Registro_M220>(u, itens)));
+    Guarda(u, rgEFDM220, AplicaAjuste(u, rgEFDM210, LeLinha<TEFD_Registro_M220>(u, itens)));
 }
 void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM400, AplicaNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M400>(u, itens)));
 }
 void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM410, AplicaDetalheNaoTributada(u, Pis(), LeLinha<TEFD_Registro_M410>(u, itens)));
+    Guarda(u, rgEFDM410,
+           AplicaDetalheNaoTributada(u, Pis(), u.MAtual[rgEFDM400], LeLinha<TEFD_Registro_M410>(u, itens)));
 }
 void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M610", "M600");
@@ -326,16 +313,17 @@ void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
                               LeLinha<TEFD_Registro_M610>(u, itens, u.MVersaoLeiaute)));
 }
 void LeM615(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM615, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M615>(u, itens)));
+    Guarda(u, rgEFDM615, AplicaAjuste(u, rgEFDM610, LeLinha<TEFD_Registro_M615>(u, itens)));
 }
 void LeM620(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM620, AplicaAjuste(u, Cofins(), "M610", LeLinha<TEFD_Registro_M620>(u, itens)));
+    Guarda(u, rgEFDM620, AplicaAjuste(u, rgEFDM610, LeLinha<TEFD_Registro_M620>(u, itens)));
 }
 void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM800, AplicaNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M800>(u, itens)));
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
-    Guarda(u, rgEFDM810, AplicaDetalheNaoTributada(u, Cofins(), LeLinha<TEFD_Registro_M810>(u, itens)));
+    Guarda(u, rgEFDM810,
+           AplicaDetalheNaoTributada(u, Cofins(), u.MAtual[rgEFDM800], LeLinha<TEFD_Registro_M810>(u, itens)));
 }
 
 // ---- Order -----------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "apoio/apoio_testes.h"
 #include "bench/gerador.h"
+#include "efd/efd_leiaute.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(GeradorDeEntradas, SameSeedGivesIdenticalBytesAndAnotherSeedDiffers) {
     }
 }
 
-TEST(GeradorDeEntradas, FilesAreValidAndCarryEveryCodeThePassesReadPlusUnreadOnes) {
+TEST(GeradorDeEntradas, FilesAreValidAndHoldEveryCodeOfTheLayoutPlusOthers) {
     TPastaTemporaria p;
     const bench::TResumoGerado r = bench::GeraConjuntoResumo(7, 4, 2000000, p / "e");
     ASSERT_EQ(r.Arquivos.size(), 4u);
@@ -51,16 +52,9 @@ TEST(GeradorDeEntradas, FilesAreValidAndCarryEveryCodeThePassesReadPlusUnreadOne
         todos.insert(codigos.begin(), codigos.end());
     }
     EXPECT_EQ(linhas, r.Linhas);
-    const char* lidos[] = {"0140", "0150", "0190", "0200", "0400", "0450", "0500", "0900", "A010", "A100", "A170",
-                           "C010", "C100", "C110", "C111", "C120", "C170", "C175", "C380", "C381", "C385", "C400",
-                           "C405", "C481", "C485", "C490", "C491", "C495", "C500", "C501", "C505", "D010", "D100",
-                           "D101", "D105", "D500", "F010", "F100", "F550", "M100", "M105", "M200", "M205", "M210",
-                           "M215", "M220", "M400", "M410", "M500", "M505", "M600", "M605", "M610", "M615", "M620",
-                           "M800", "M810", "1010", "1020", "1050", "1100", "1500", "1900"};
-    const char* naoLidos[] = {"0175", "C180", "C190", "C410", "C420", "C509", "D200", "D501", "F120", "F600",
-                              "M110", "M211", "M225", "1011", "1101"};
-    for (const char* c : lidos) EXPECT_TRUE(todos.count(c)) << c;
-    for (const char* c : naoLidos) EXPECT_TRUE(todos.count(c)) << c;
+    // Every record code of the layout, and codes of other layouts that are not carried.
+    for (const TRegistroLeiaute& l : RegistrosDoLeiaute()) EXPECT_TRUE(todos.count(std::string(l.Codigo))) << l.Codigo;
+    for (const char* c : {"0175", "C410", "C420"}) EXPECT_TRUE(todos.count(c)) << c;
 }
 
 TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
@@ -69,17 +63,18 @@ TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
     const char* cnpjs[] = {"12345678000195", "12345678000276", "12345678000357"};
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto l = apoio::LeLinhasCrLf(a[i]);
-        ASSERT_GT(l.size(), 5u);
+        ASSERT_GT(l.size(), 8u);
         EXPECT_NE(l[0].find("|12345678000195|"), std::string::npos) << a[i];
-        EXPECT_EQ(l[4].substr(0, 6), "|0140|");
-        EXPECT_NE(l[4].find(cnpjs[i]), std::string::npos) << l[4];
+        // The establishment follows the opening records (0001, 0035, 0100, 0110, 0111, 0120).
+        EXPECT_EQ(l[7].substr(0, 6), "|0140|");
+        EXPECT_NE(l[7].find(cnpjs[i]), std::string::npos) << l[7];
     }
 }
 
 // Taken from the engine as it stood before any work on speed; every later change must keep it. The input's
 // own checksum is pinned too, so that a change of the generator is told apart from a change of the output.
-constexpr std::uint64_t ChecksumEntradaGerada = 0x8b22e8e151364cffull;
-constexpr std::uint64_t ChecksumSaidaGerada = 0xf391f382d3901aedull;
+constexpr std::uint64_t ChecksumEntradaGerada = 0x49c0f67e8efa1351ull;
+constexpr std::uint64_t ChecksumSaidaGerada = 0x458a220e842d8d23ull;
 
 TEST(ConsolidacaoDeEntradaGerada, OutputChecksumStaysTheSameAndTotalsAgree) {
     TPastaTemporaria p;

@@ -75,7 +75,7 @@ TEST_P(CancelamentoDaUnificacao, StopsAtTheNextCheckWritesNothingAndKeepsTheTarg
     EXPECT_TRUE(relatorio.SaidaPorBloco().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Etapas, CancelamentoDaUnificacao,
+INSTANTIATE_TEST_SUITE_P(Steps, CancelamentoDaUnificacao,
                          ::testing::Values(TCasoParada{"matriz.txt"}, TCasoParada{"filial-01.txt"},
                                            TCasoParada{"Bloco C"}, TCasoParada{"Bloco M"}, TCasoParada{"Bloco 0"}),
                          [](const auto& VfInfo) { return NomeDeTeste(VfInfo.param.Etapa); });
@@ -98,7 +98,7 @@ struct TCasoEscrita {
     std::size_t BytesDepois;  // offered after it
 };
 void PrintTo(const TCasoEscrita& VfCaso, std::ostream* VfSaida) {
-    *VfSaida << VfCaso.BytesAntes << " bytes antes, " << VfCaso.BytesDepois << " depois";
+    *VfSaida << VfCaso.BytesAntes << " bytes before, " << VfCaso.BytesDepois << " after";
 }
 
 class CancelamentoDaGravacao : public ::testing::TestWithParam<TCasoEscrita> {};
@@ -129,11 +129,11 @@ TEST_P(CancelamentoDaGravacao, RemovesTheTemporaryFileAndKeepsTheTarget) {
     EXPECT_LE(oferecidosDepois, std::size_t{300} << 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Momentos, CancelamentoDaGravacao,
+INSTANTIATE_TEST_SUITE_P(Moments, CancelamentoDaGravacao,
                          ::testing::Values(TCasoEscrita{0, 4u << 20}, TCasoEscrita{3u << 20, 3u << 20},
                                            TCasoEscrita{3u << 20, 0}, TCasoEscrita{100, 0}),
                          [](const auto& VfInfo) {
-                             return "Antes" + std::to_string(VfInfo.param.BytesAntes) + "Depois" +
+                             return "Before" + std::to_string(VfInfo.param.BytesAntes) + "After" +
                                     std::to_string(VfInfo.param.BytesDepois);
                          });
 

@@ -123,7 +123,7 @@ TEST(ConstrutorLinha, DecimalSeparatorComesFromTheSettings) {
     EXPECT_EQ(Linha([](auto& b) { b.AddFloat(1234.5, 0, 2); }), "|1234.50|");
 }
 
-TEST(ConstrutorLinha, MascaraDecimais) {
+TEST(ConstrutorLinha, DecimalMaskHasTheDecimalsAsZeros) {
     EXPECT_EQ(TEFD_LineBuilder::MascaraDecimais(0), "#0");
     EXPECT_EQ(TEFD_LineBuilder::MascaraDecimais(2), "#0.00");
 }

@@ -147,6 +147,6 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     EXPECT_EQ(apoio::Consolida(primeira), sozinha);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sementes, Invariantes, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Seeds, Invariantes, ::testing::Range(1, 13));
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST(Motor, FilesReadAheadRaiseTheirErrorsInOrder) {
     EXPECT_EQ(ErroDe(matriz, {boa, ruim, falta}), ruim + ", linha 2: List index out of bounds (1)");
 }
 
-TEST(Motor, LocalizaRegistro0001) {
+TEST(Motor, HeaderWithout0001IsAnError) {
     TClassUnificaArquivo u;
     EXPECT_THROW(u.LocalizaRegistro0001(), EVaranex);
     TPastaTemporaria p;

@@ -201,6 +201,8 @@ struct TCasoAviso {
     std::vector<std::string> Avisos;  // starts of the expected warnings ("" = none); %m and %f = the paths
 };
 
+void PrintTo(const TCasoAviso& VfCaso, std::ostream* VfSaida) { *VfSaida << VfCaso.Nome; }
+
 class AvisosDasEntradas : public ::testing::TestWithParam<TCasoAviso> {};
 
 TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
@@ -231,23 +233,23 @@ TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Relatorio, AvisosDasEntradas,
+    InputWarnings, AvisosDasEntradas,
     ::testing::Values(
-        TCasoAviso{"FilialDaMesmaEmpresa", Filial(), false, {}},
-        TCasoAviso{"RaizDoCnpjDiferente", Filial("99888777000162"), false,
+        TCasoAviso{"BranchOfTheSameCompany", Filial(), false, {}},
+        TCasoAviso{"AnotherCnpjRoot", Filial("99888777000162"), false,
                    {"A filial \"%f\" tem o CNPJ 99888777000162, de raiz diferente da matriz (11222333000181)."}},
-        TCasoAviso{"PeriodoDiferente", Filial("11222333000262", "01022024|29022024"), false,
+        TCasoAviso{"AnotherPeriod", Filial("11222333000262", "01022024|29022024"), false,
                    {"A filial \"%f\" é do período 01/02/2024 a 29/02/2024, diferente do período da matriz "
                     "(01/01/2024 a 31/01/2024)."}},
-        TCasoAviso{"SoOFimDoPeriodoDiferente", Filial("11222333000262", "01012024|30012024"), false,
+        TCasoAviso{"OnlyThePeriodsEndDiffers", Filial("11222333000262", "01012024|30012024"), false,
                    {"A filial \"%f\" é do período 01/01/2024 a 30/01/2024, diferente do período da matriz "
                     "(01/01/2024 a 31/01/2024)."}},
-        TCasoAviso{"VersaoDoLeiauteDiferente", Filial("11222333000262", "01012024|31012024", "005"), false,
+        TCasoAviso{"AnotherLayoutVersion", Filial("11222333000262", "01012024|31012024", "005"), false,
                    {"A filial \"%f\" usa a versão de leiaute 005, diferente da matriz (006)."}},
-        TCasoAviso{"MesmoEstabelecimentoEmDoisArquivos",
+        TCasoAviso{"OneEstablishmentInTwoFiles",
                    Seguidas(Filial(), {"|C001|0|", "|C010|11222333000181|2|"}), false,
                    {"O estabelecimento de CNPJ 11222333000181 aparece em mais de um arquivo: \"%m\" e \"%f\"."}},
-        TCasoAviso{"MesmoConteudoComOutroNome", {}, true,
+        TCasoAviso{"SameContentUnderAnotherName", {}, true,
                    {"O estabelecimento de CNPJ 11222333000181 aparece em mais de um arquivo: \"%m\" e \"%f\".",
                     "Os arquivos \"%m\" e \"%f\" têm o mesmo conteúdo."}}),
     [](const ::testing::TestParamInfo<TCasoAviso>& i) { return std::string(i.param.Nome); });

@@ -184,7 +184,7 @@ std::string NomeDoCaso(const testing::TestParamInfo<TClasseRegistro>& info) {
     return info.param.Classe.substr(std::string("TEFD_").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Registros, TabelasDeCampos, testing::ValuesIn(Classes), NomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(Records, TabelasDeCampos, testing::ValuesIn(Classes), NomeDoCaso);
 
 // Accessors reach the field of their name: the value read through each is the one the record gives for
 // that name.

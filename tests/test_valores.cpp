@@ -66,7 +66,8 @@ const std::map<std::string, TContexto>& Contextos() {
                   "|C500|PART01|06|00|001||9|05012024|06012024|150,00|27,00||0,98|4,50||"}},
         {"D100", {{"|D001|0|", "|D010|11222333000181|"},
                   "|D100|0|1|PART01|57|00|1||12345||05012024|05012024|0||100,00|0,00|1|100,00|0,00|0,00|0,00|||"}},
-        {"D500", {{"|D001|0|", "|D010|11222333000181|"}, "|D500|0|1|PART02|22|00|1||777|05012024|06012024|100,00|0|100,00|0|0|0|0|0||0,65|3,00|"}},
+        {"D500", {{"|D001|0|", "|D010|11222333000181|"},
+                  "|D500|0|1|PART02|22|00|1||777|05012024|06012024|100,00|0|100,00|0|0|0|0|0||0,65|3,00|"}},
         {"1900", {{"|1001|0|"}, "|1900|11222333000181|65|1||00|500,00|10|01|01|5102|||"}},
     };
     return contextos;
@@ -187,12 +188,14 @@ struct TRegraCampo {
 };
 
 bool MesmoInteiro(const std::string& lido, const std::string& escrito) {
-    return !lido.empty() && lido.find_first_not_of("0123456789") == std::string::npos && Numero(lido) == Numero(escrito);
+    return !lido.empty() && lido.find_first_not_of("0123456789") == std::string::npos &&
+           Numero(lido) == Numero(escrito);
 }
 
 const TRegraCampo RegrasCampo[] = {
     {"A170", 2, MesmoInteiro, "the item number is written with four digits"},
-    {"0150", 7, [](const std::string& l, const std::string& e) { return e.empty() && l.find("ISENT") != std::string::npos; },
+    {"0150", 7,
+     [](const std::string& l, const std::string& e) { return e.empty() && l.find("ISENT") != std::string::npos; },
      "an exempt state registration is written empty"},
     {"0150", 9, [](const std::string& l, const std::string& e) { return l.size() == 8 && e == " " + l; },
      "an eight-character SUFRAMA is written after one blank"},
@@ -242,8 +245,8 @@ TEST(Valores, SamplesConsolidatedAloneKeepEveryCarriedValue) {
         for (const auto& [codigo, lidos] : entrada) {
             if (Mescla(codigo) || codigo[0] == '9' || codigo.ends_with("001") || codigo.ends_with("990")) continue;
             const auto& escritos = saida[codigo];
-            // How many lines of each code go out is the business of the carrying rules, not of this test.
-            if (escritos.size() != lidos.size()) continue;
+            // A valid file consolidated alone keeps every record.
+            ASSERT_EQ(escritos.size(), lidos.size()) << codigo;
             for (std::size_t i = 0; i < lidos.size(); ++i) {
                 const auto& lido = lidos[i];
                 const auto& escrito = escritos[i];

@@ -239,43 +239,43 @@ struct TCena {
 class TTestesJanela : public QObject {
     Q_OBJECT
 private slots:
-    void janelaTemControlesTextosETamanhoFixo();
-    void capturaDaJanelaGravadaNaPastaDeBuild();
-    void matrizDialogoCanceladoNadaMuda();
-    void matrizMostraNomeDaEmpresa_data();
-    void matrizMostraNomeDaEmpresa();
-    void matrizInvalidaMantemEmpresaAnterior_data();
-    void matrizInvalidaMantemEmpresaAnterior();
-    void dialogoAbrirGuardaUltimoArquivo();
-    void filialDialogoCanceladoNadaMuda();
-    void filialIgualAMatrizComparadaSemEspacos();
-    void filialRepetidaPorTextoExato();
-    void limparEsvaziaOsCampos();
-    void unificarDialogoCanceladoNadaAcontece();
-    void unificarSemMatrizPedeAMatriz();
-    void unificarSemFiliaisRespostaNao();
-    void unificarSemFiliaisRespostaSimUsaSoAMatriz();
-    void unificarFiliaisDesmarcadasNaoPergunta();
-    void matrizDigitadaUsadaComoEsta();
-    void consolidacaoCompletaIgualAoComando();
-    void falhaNaLeituraMostraArquivoELinhaENaoGrava();
-    void saidaIgualAUmaEntradaRecusada();
-    void dialogosReaisAbremNoUltimoArquivoERespondem();
-    void barraDeProgressoAvancaEnquantoUnifica();
-    void relatorioEmJanelaPropriaAposAUnificacao();
-    void avisosDasEntradasPerguntadosAntesDeGravar();
-    void relatorioMostraAvisoENaoLevadoEmDestaque();
-    void filiaisVariasDeUmaVezNaOrdemEscolhida();
-    void arquivosArrastadosParaAListaEParaAMatriz();
-    void filiaisRemovidasEReordenadas();
-    void cancelarNoMeioDaUnificacao();
-    void fecharDuranteAUnificacaoCancelaEFecha();
-    void dialogosPadraoDoQtEmPortugues();
-    void dialogoDasFiliaisVariosArquivosComFiltro();
-    void unificacaoUsaAConfiguracaoRegionalDaJanela();
+    void windowHasItsControlsTextsAndFixedSize();
+    void windowScreenshotSavedInTheBuildFolder();
+    void headOfficeDialogCancelledChangesNothing();
+    void headOfficeShowsTheCompanyName_data();
+    void headOfficeShowsTheCompanyName();
+    void invalidHeadOfficeKeepsThePreviousCompany_data();
+    void invalidHeadOfficeKeepsThePreviousCompany();
+    void openDialogRemembersTheLastFile();
+    void branchDialogCancelledChangesNothing();
+    void branchEqualToHeadOfficeComparedWithoutBlanks();
+    void branchRepeatedByExactText();
+    void clearEmptiesTheFields();
+    void consolidateDialogCancelledDoesNothing();
+    void consolidateWithoutHeadOfficeAsksForIt();
+    void consolidateWithoutBranchesAnswerNo();
+    void consolidateWithoutBranchesAnswerYesUsesTheHeadOfficeAlone();
+    void consolidateWithBranchesUncheckedDoesNotAsk();
+    void typedHeadOfficeUsedAsItStands();
+    void fullConsolidationEqualsTheCommands();
+    void readingFailureShowsFileAndLineAndWritesNothing();
+    void outputEqualToAnInputIsRefused();
+    void realDialogsOpenAtTheLastFileAndAnswer();
+    void progressBarAdvancesWhileConsolidating();
+    void reportInItsOwnWindowAfterTheConsolidation();
+    void inputWarningsAskedBeforeWriting();
+    void reportHighlightsWarningsAndWhatIsNotCarried();
+    void severalBranchesAtOnceInTheChosenOrder();
+    void filesDroppedOnTheListAndOnTheHeadOffice();
+    void branchesRemovedAndReordered();
+    void cancelInTheMiddleOfTheConsolidation();
+    void closingDuringTheConsolidationCancelsAndCloses();
+    void qtStandardDialogsInPortuguese();
+    void branchDialogTakesSeveralFilesWithAFilter();
+    void consolidationUsesTheWindowsRegionalSettings();
 };
 
-void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
+void TTestesJanela::windowHasItsControlsTextsAndFixedSize() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     TFrmVaranexSPED& j = *c.Janela;
@@ -371,7 +371,7 @@ void TTestesJanela::janelaTemControlesTextosETamanhoFixo() {
     QVERIFY(c.Dialogos.Chamadas.empty());
 }
 
-void TTestesJanela::capturaDaJanelaGravadaNaPastaDeBuild() {
+void TTestesJanela::windowScreenshotSavedInTheBuildFolder() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     c.EdtMatriz()->setText(QStringLiteral("/dados/sped/matriz.txt"));
@@ -390,7 +390,7 @@ void TTestesJanela::capturaDaJanelaGravadaNaPastaDeBuild() {
     QVERIFY(QFile::exists(arquivo));
 }
 
-void TTestesJanela::matrizDialogoCanceladoNadaMuda() {
+void TTestesJanela::headOfficeDialogCancelledChangesNothing() {
     TCena c;
     c.EdtMatriz()->setText(QStringLiteral("antes.txt"));
     c.Escolhe("BtnMatriz", std::nullopt);
@@ -399,22 +399,22 @@ void TTestesJanela::matrizDialogoCanceladoNadaMuda() {
     CONFERE_CHAMADAS(c, Abrir(QString()));
 }
 
-void TTestesJanela::matrizMostraNomeDaEmpresa_data() {
+void TTestesJanela::headOfficeShowsTheCompanyName_data() {
     QTest::addColumn<QByteArray>("primeiraLinha");
     QTest::addColumn<QString>("empresa");
-    QTest::newRow("registro 0000") << QByteArray("|0000|006|0|||01012024|31012024|EMPRESA MODELO LTDA|11222333000181|SP|")
+    QTest::newRow("record 0000") << QByteArray("|0000|006|0|||01012024|31012024|EMPRESA MODELO LTDA|11222333000181|SP|")
                                    << QStringLiteral("EMPRESA MODELO LTDA");
-    QTest::newRow("texto de 8 bits") << QByteArray("|0000|006|0|||01012024|31012024|CONSTRU\xC7\xC3O S\xC3O JO\xC3O LTDA|")
+    QTest::newRow("8-bit text") << QByteArray("|0000|006|0|||01012024|31012024|CONSTRU\xC7\xC3O S\xC3O JO\xC3O LTDA|")
                                      << QStringLiteral("CONSTRUÇÃO SÃO JOÃO LTDA");
-    QTest::newRow("outro código, mesmo item") << QByteArray("|C100|a|b|c|d|e|f|NOME NO ITEM 8|g|")
+    QTest::newRow("another code, same item") << QByteArray("|C100|a|b|c|d|e|f|NOME NO ITEM 8|g|")
                                               << QStringLiteral("NOME NO ITEM 8");
-    QTest::newRow("nove itens, nome vazio") << QByteArray("|0000|006|0|||01012024|31012024||")
+    QTest::newRow("nine items, empty name") << QByteArray("|0000|006|0|||01012024|31012024||")
                                             << QString();
-    QTest::newRow("espaços mantidos") << QByteArray("|0000|006|0|||01012024|31012024|  EMPRESA  |")
+    QTest::newRow("blanks kept") << QByteArray("|0000|006|0|||01012024|31012024|  EMPRESA  |")
                                       << QStringLiteral("  EMPRESA  ");
 }
 
-void TTestesJanela::matrizMostraNomeDaEmpresa() {
+void TTestesJanela::headOfficeShowsTheCompanyName() {
     QFETCH(QByteArray, primeiraLinha);
     QFETCH(QString, empresa);
     TCena c;
@@ -425,22 +425,22 @@ void TTestesJanela::matrizMostraNomeDaEmpresa() {
     CONFERE_CHAMADAS(c, Abrir(QString()));
 }
 
-void TTestesJanela::matrizInvalidaMantemEmpresaAnterior_data() {
+void TTestesJanela::invalidHeadOfficeKeepsThePreviousCompany_data() {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");  // empty = the file does not exist
     QTest::addColumn<QString>("inicioDoErro");
-    QTest::newRow("oito itens") << QStringLiteral("ruim.txt") << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
+    QTest::newRow("eight items") << QStringLiteral("ruim.txt") << QByteArray("|0000|006|0|||01012024|31012024|\r\n|0001|0|\r\n")
                                 << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("linha sem barras") << QStringLiteral("ruim.txt") << QByteArray("EMPRESA MODELO LTDA\r\n")
+    QTest::newRow("line without bars") << QStringLiteral("ruim.txt") << QByteArray("EMPRESA MODELO LTDA\r\n")
                                       << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("arquivo vazio") << QStringLiteral("ruim.txt") << QByteArray("\r\n") << QStringLiteral("Arquivo Inválido.");
-    QTest::newRow("arquivo inexistente") << QStringLiteral("ruim.txt") << QByteArray()
+    QTest::newRow("empty file") << QStringLiteral("ruim.txt") << QByteArray("\r\n") << QStringLiteral("Arquivo Inválido.");
+    QTest::newRow("missing file") << QStringLiteral("ruim.txt") << QByteArray()
                                          << QStringLiteral("Não foi possível ler o arquivo \"");
-    QTest::newRow("arquivo inexistente, nome acentuado") << QStringLiteral("matriz-são-joão.txt") << QByteArray()
+    QTest::newRow("missing file, accented name") << QStringLiteral("matriz-são-joão.txt") << QByteArray()
                                                          << QStringLiteral("Não foi possível ler o arquivo \"");
 }
 
-void TTestesJanela::matrizInvalidaMantemEmpresaAnterior() {
+void TTestesJanela::invalidHeadOfficeKeepsThePreviousCompany() {
     QFETCH(QString, nome);
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, inicioDoErro);
@@ -470,7 +470,7 @@ void TTestesJanela::matrizInvalidaMantemEmpresaAnterior() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(boa));
 }
 
-void TTestesJanela::dialogoAbrirGuardaUltimoArquivo() {
+void TTestesJanela::openDialogRemembersTheLastFile() {
     // One dialog for every choice: each use opens on the last file chosen in it; a cancel keeps it.
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
@@ -483,7 +483,7 @@ void TTestesJanela::dialogoAbrirGuardaUltimoArquivo() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial), Abrir(filial), Abrir(filial));
 }
 
-void TTestesJanela::filialDialogoCanceladoNadaMuda() {
+void TTestesJanela::branchDialogCancelledChangesNothing() {
     TCena c;
     c.Escolhe("BtnFilial", QStringLiteral("/x/filial-a.txt"));
     c.Escolhe("BtnFilial", std::nullopt);
@@ -491,7 +491,7 @@ void TTestesJanela::filialDialogoCanceladoNadaMuda() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(QStringLiteral("/x/filial-a.txt")));
 }
 
-void TTestesJanela::filialIgualAMatrizComparadaSemEspacos() {
+void TTestesJanela::branchEqualToHeadOfficeComparedWithoutBlanks() {
     TCena c;
     // Typed with blanks around it: the comparison trims both sides.
     c.EdtMatriz()->setText(QStringLiteral("  /x/matriz.txt \t"));
@@ -505,7 +505,7 @@ void TTestesJanela::filialIgualAMatrizComparadaSemEspacos() {
                      Abrir(QStringLiteral(" /x/matriz.txt")));
 }
 
-void TTestesJanela::filialRepetidaPorTextoExato() {
+void TTestesJanela::branchRepeatedByExactText() {
     TCena c;
     c.Escolhe("BtnFilial", QStringLiteral("/x/filial-a.txt"));
     c.Escolhe("BtnFilial", QStringLiteral("/x/filial-b.txt"));
@@ -523,7 +523,7 @@ void TTestesJanela::filialRepetidaPorTextoExato() {
                      Abrir(QStringLiteral("/x/filial-a.txt")), Abrir(QStringLiteral("/x/FILIAL-A.txt")));
 }
 
-void TTestesJanela::limparEsvaziaOsCampos() {
+void TTestesJanela::clearEmptiesTheFields() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     c.Escolhe("BtnMatriz", matriz);
@@ -537,7 +537,7 @@ void TTestesJanela::limparEsvaziaOsCampos() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(QStringLiteral("/x/filial-a.txt")));
 }
 
-void TTestesJanela::unificarDialogoCanceladoNadaAcontece() {
+void TTestesJanela::consolidateDialogCancelledDoesNothing() {
     for (bool comMatriz : {false, true}) {
         TCena c;
         if (comMatriz) c.EdtMatriz()->setText(c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ"));
@@ -549,7 +549,7 @@ void TTestesJanela::unificarDialogoCanceladoNadaAcontece() {
     }
 }
 
-void TTestesJanela::unificarSemMatrizPedeAMatriz() {
+void TTestesJanela::consolidateWithoutHeadOfficeAsksForIt() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     c.Escolhe("BtnFilial", c.GravaSped(QStringLiteral("filial.txt"), "FILIAL"));
@@ -568,7 +568,7 @@ void TTestesJanela::unificarSemMatrizPedeAMatriz() {
                      Abrir(saida), Info(MsgInformeMatriz));
 }
 
-void TTestesJanela::unificarSemFiliaisRespostaNao() {
+void TTestesJanela::consolidateWithoutBranchesAnswerNo() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
@@ -583,7 +583,7 @@ void TTestesJanela::unificarSemFiliaisRespostaNao() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Pergunta());
 }
 
-void TTestesJanela::unificarSemFiliaisRespostaSimUsaSoAMatriz() {
+void TTestesJanela::consolidateWithoutBranchesAnswerYesUsesTheHeadOfficeAlone() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     c.Escolhe("BtnMatriz", matriz);
@@ -606,7 +606,7 @@ void TTestesJanela::unificarSemFiliaisRespostaSimUsaSoAMatriz() {
                      Concluida(saida));
 }
 
-void TTestesJanela::unificarFiliaisDesmarcadasNaoPergunta() {
+void TTestesJanela::consolidateWithBranchesUncheckedDoesNotAsk() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     // Branches that would stop the run if they were read.
@@ -623,7 +623,7 @@ void TTestesJanela::unificarFiliaisDesmarcadasNaoPergunta() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(ruimA), Abrir(ruimB), Concluida(saida));
 }
 
-void TTestesJanela::matrizDigitadaUsadaComoEsta() {
+void TTestesJanela::typedHeadOfficeUsedAsItStands() {
     TCena c;
     // Two files whose names differ by a final blank: the typed path is not trimmed.
     c.GravaSped(QStringLiteral("matriz-são-paulo.txt"), "SEM ESPACO");
@@ -639,7 +639,7 @@ void TTestesJanela::matrizDigitadaUsadaComoEsta() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Pergunta(), Concluida(saida));
 }
 
-void TTestesJanela::consolidacaoCompletaIgualAoComando() {
+void TTestesJanela::fullConsolidationEqualsTheCommands() {
     TCena c;
     // The example files when present; otherwise files of the same names made here.
     const QDir exemplos(QStringLiteral(VARANEX_DIR_EXEMPLOS));
@@ -681,7 +681,7 @@ void TTestesJanela::consolidacaoCompletaIgualAoComando() {
     }
 }
 
-void TTestesJanela::falhaNaLeituraMostraArquivoELinhaENaoGrava() {
+void TTestesJanela::readingFailureShowsFileAndLineAndWritesNothing() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     const QString filial = c.Grava(QStringLiteral("filial.txt"), {"|0000|006|0|||01012024|31012024|FILIAL|", "|0001|0|",
@@ -708,7 +708,7 @@ void TTestesJanela::falhaNaLeituraMostraArquivoELinhaENaoGrava() {
     QCOMPARE(c.Filiais(), QStringList{filial + QStringLiteral("[x]")});
 }
 
-void TTestesJanela::saidaIgualAUmaEntradaRecusada() {
+void TTestesJanela::outputEqualToAnInputIsRefused() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     const QString filial = c.GravaSped(QStringLiteral("filial.txt"), "FILIAL", "F1");
@@ -748,7 +748,7 @@ void AoAbrir(bool& VfVisto, F VfResponde) {
 }
 }  // namespace
 
-void TTestesJanela::dialogosReaisAbremNoUltimoArquivoERespondem() {
+void TTestesJanela::realDialogsOpenAtTheLastFileAndAnswer() {
     TDialogosQt dialogos;
     QWidget dono;
     dono.show();
@@ -807,7 +807,7 @@ void TTestesJanela::dialogosReaisAbremNoUltimoArquivoERespondem() {
     }
 }
 
-void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
+void TTestesJanela::progressBarAdvancesWhileConsolidating() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
@@ -849,7 +849,7 @@ void TTestesJanela::barraDeProgressoAvancaEnquantoUnifica() {
     QVERIFY(!barra->isVisible());
 }
 
-void TTestesJanela::relatorioEmJanelaPropriaAposAUnificacao() {
+void TTestesJanela::reportInItsOwnWindowAfterTheConsolidation() {
     TCena c;
     QVERIFY(!c.Botao("BtnRelatorio")->isEnabled());  // no report before a run
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
@@ -885,7 +885,7 @@ void TTestesJanela::relatorioEmJanelaPropriaAposAUnificacao() {
     QCOMPARE(janela->Texto(), relatorio);
 }
 
-void TTestesJanela::avisosDasEntradasPerguntadosAntesDeGravar() {
+void TTestesJanela::inputWarningsAskedBeforeWriting() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     // Another company's file among the branches.
@@ -915,7 +915,7 @@ void TTestesJanela::avisosDasEntradasPerguntadosAntesDeGravar() {
     QVERIFY(c.JanelaRelatorio()->Texto().contains(QStringLiteral("\nAvisos\n  ") + aviso + QStringLiteral("\n")));
 }
 
-void TTestesJanela::relatorioMostraAvisoENaoLevadoEmDestaque() {
+void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     TCena c;
     // A branch of another company (a warning) with a line of a code no pass takes.
     std::vector<std::string> linhasFilial = ArquivoSped("OUTRA EMPRESA", "99888777000162", "X");
@@ -1001,7 +1001,7 @@ void TTestesJanela::relatorioMostraAvisoENaoLevadoEmDestaque() {
     QVERIFY(janela->grab().save(arquivo, "PNG"));
 }
 
-void TTestesJanela::filiaisVariasDeUmaVezNaOrdemEscolhida() {
+void TTestesJanela::severalBranchesAtOnceInTheChosenOrder() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
     const QString a = c.GravaSped(QStringLiteral("a.txt"), "A", "A");
@@ -1040,7 +1040,7 @@ bool Arrasta(QWidget* VfAlvo, const QMimeData* VfDados) {
 }
 }  // namespace
 
-void TTestesJanela::arquivosArrastadosParaAListaEParaAMatriz() {
+void TTestesJanela::filesDroppedOnTheListAndOnTheHeadOffice() {
     TCena c;
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "EMPRESA ARRASTADA");
     const QString a = c.GravaSped(QStringLiteral("a.txt"), "A", "A");
@@ -1068,7 +1068,7 @@ void TTestesJanela::arquivosArrastadosParaAListaEParaAMatriz() {
     CONFERE_CHAMADAS(c, Info(MsgNaMatriz));
 }
 
-void TTestesJanela::filiaisRemovidasEReordenadas() {
+void TTestesJanela::branchesRemovedAndReordered() {
     TCena c;
     const QString a = c.Caminho(QStringLiteral("a.txt"));
     const QString b = c.Caminho(QStringLiteral("b.txt"));
@@ -1112,7 +1112,7 @@ QStringList EntradaGrande(const QString& VfPasta) {
 }
 }  // namespace
 
-void TTestesJanela::cancelarNoMeioDaUnificacao() {
+void TTestesJanela::cancelInTheMiddleOfTheConsolidation() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     const QStringList entradas = EntradaGrande(c.Caminho(QStringLiteral("entrada")));
@@ -1160,7 +1160,7 @@ void TTestesJanela::cancelarNoMeioDaUnificacao() {
     QVERIFY(!c.Botao("BtnRelatorio")->isEnabled());
 }
 
-void TTestesJanela::fecharDuranteAUnificacaoCancelaEFecha() {
+void TTestesJanela::closingDuringTheConsolidationCancelsAndCloses() {
     TCena c;
     QVERIFY(QTest::qWaitForWindowExposed(c.Janela.get()));
     const QStringList entradas = EntradaGrande(c.Caminho(QStringLiteral("entrada")));
@@ -1181,7 +1181,7 @@ void TTestesJanela::fecharDuranteAUnificacaoCancelaEFecha() {
     CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(entradas[0]), Abrir(entradas.last()));
 }
 
-void TTestesJanela::dialogosPadraoDoQtEmPortugues() {
+void TTestesJanela::qtStandardDialogsInPortuguese() {
     // The toolkit's own texts, as its boxes and dialogs show them.
     QMessageBox caixa(QMessageBox::Question, QStringLiteral("Varanex SPED"), MsgPergunta,
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -1196,7 +1196,7 @@ void TTestesJanela::dialogosPadraoDoQtEmPortugues() {
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:") == QStringLiteral("File &name:"), false);
 }
 
-void TTestesJanela::dialogoDasFiliaisVariosArquivosComFiltro() {
+void TTestesJanela::branchDialogTakesSeveralFilesWithAFilter() {
     TDialogosQt dialogos;
     QWidget dono;
     dono.show();
@@ -1245,7 +1245,7 @@ void TTestesJanela::dialogoDasFiliaisVariosArquivosComFiltro() {
     QCOMPARE(QFileInfo(*relatorio).fileName(), QStringLiteral("saida-relatorio.txt"));
 }
 
-void TTestesJanela::unificacaoUsaAConfiguracaoRegionalDaJanela() {
+void TTestesJanela::consolidationUsesTheWindowsRegionalSettings() {
     TCena c;
     // A head office with amounts, which the regional settings read and write.
     std::vector<std::string> linhas = ArquivoSped("MATRIZ", "11222333000181", "");
