@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
     app.add_option("-o,--saida", saida, "Arquivo consolidado a gravar")->required();
     bool silencioso = false;
     app.add_flag("-q,--quiet", silencioso, "Não mostra o relatório da unificação");
+    bool estrito = false;
+    app.add_flag("--estrito", estrito,
+                 "Para diante de qualquer aviso sobre os arquivos de entrada, sem gravar nada (saída 1)");
+    TOpcoesUnificacao opcoes;
+    app.add_flag("--converter-utf8", opcoes.ConverteUtf8,
+                 "Grava em ISO-8859-1 o texto dos arquivos que estão em UTF-8");
     app.set_version_flag("--version", std::string("varanex-sped ") + VARANEX_VERSAO);
     app.get_formatter()->label("REQUIRED", "OBRIGATÓRIO");
 
@@ -76,8 +82,28 @@ int main(int argc, char** argv) {
         if (largura > 0) std::cerr << '\r' << std::string(largura, ' ') << '\r' << std::flush;
         largura = 0;
     };
+    // The warnings about the inputs, on standard error, after a failure or when they stop the run.
+    auto mostraAvisos = [&] {
+        if (relatorio.Avisos().empty()) return;
+        std::cerr << "Avisos sobre os arquivos de entrada:\n";
+        for (const auto& a : relatorio.Avisos()) std::cerr << "  - " << a << "\n";
+    };
+    if (estrito) acompanhamento.ConfirmaAvisos = [](const std::vector<std::string>&) { return false; };
     try {
-        UnificaParaArquivo(matriz, arquivos, saida, relatorio, acompanhamento);
+        const bool gravou = UnificaParaArquivo(matriz, arquivos, saida, relatorio, acompanhamento, opcoes);
+        if (!gravou) {
+            apagaProgresso();
+            std::cerr << "Nada foi gravado: com --estrito, qualquer aviso sobre os arquivos de entrada interrompe a "
+                         "unificação.\n";
+            mostraAvisos();
+            return 1;
+        }
+    } catch (const EErroLeitura& e) {
+        // A line that cannot be read: what the checks found about the files often tells why.
+        apagaProgresso();
+        std::cerr << e.what() << "\n";
+        mostraAvisos();
+        return 1;
     } catch (const std::bad_alloc&) {
         apagaProgresso();
         std::cerr << "Memória insuficiente para a unificação.\n";

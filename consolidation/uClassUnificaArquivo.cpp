@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "consolidation/FuncoesVaranex.h"
+#include "consolidation/verificacoes.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_leiaute.h"
 #include "efd/efd_registro_carregado.h"
@@ -51,18 +52,30 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
     MProgresso.TotalEtapas = EtapasDaLeitura;
     // The next files are read while the one at hand is counted; each file's error comes at its turn.
     std::vector<std::optional<TArquivoEntrada>> lidos(VfFiliais.size());
+    std::vector<TCodificacaoArquivo> codificacoes(VfFiliais.size());
     EmLotesOrdenados(
-        VfFiliais.size(), VfFiliais.size(), [&](std::size_t k, std::size_t) { lidos[k].emplace(CarregaArquivo(VfFiliais[k])); },
+        VfFiliais.size(), VfFiliais.size(),
+        [&](std::size_t k, std::size_t) {
+            TArquivoEntrada& a = lidos[k].emplace(CarregaArquivo(VfFiliais[k]));
+            TCodificacaoArquivo& c = codificacoes[k];
+            c = ExaminaCodificacao(a);
+            if (MConverteUtf8 && c.Tipo == TCodificacao::Utf8) {
+                ConverteUtf8ParaLatin1(a);
+                c.Convertido = true;
+            }
+        },
         [&](std::size_t k, std::size_t) {
             MArquivos.push_back(std::move(*lidos[k]));
             lidos[k].reset();
             const TArquivoEntrada& a = MArquivos.back();
             TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
+            relatorio.Codificacao = codificacoes[k];
             for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
                 const std::string_view linha = a.Linha(i);
                 if (!TemCodigo(linha)) throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
                 MRelatorio->ContaLinha(relatorio, linha);
             }
+            relatorio.Avisos = VerificaArquivo(a, relatorio, k == 0 && a.Caminho == VfMatriz);
             MProgresso.BytesLidos += relatorio.Tamanho;
             Progride(a.Caminho, true);
         });
@@ -71,6 +84,8 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
         MMatriz = &MArquivos.front();
     } else {
         MMatrizSeparada = CarregaArquivo(VfMatriz);
+        if (MConverteUtf8 && ExaminaCodificacao(MMatrizSeparada).Tipo == TCodificacao::Utf8)
+            ConverteUtf8ParaLatin1(MMatrizSeparada);
         MMatriz = &MMatrizSeparada;
     }
 }

@@ -35,6 +35,8 @@ public:
     // When given, checked after each file loaded and each pass and between batches of lines: a request
     // to stop raises EUnificacaoCancelada.
     const TCancelamento* MCancelamento = nullptr;
+    // Files whose text is UTF-8 are read as ISO-8859-1 (a character it cannot hold stops the run).
+    bool MConverteUtf8 = false;
     // Counts, for the report, the non-empty input items of the record's fields that its line never carries
     // (fields not read, or written empty).
     void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);

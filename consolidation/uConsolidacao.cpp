@@ -15,7 +15,7 @@ void UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
 
 bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
-                        const TAcompanhamento& VfAcompanhamento) {
+                        const TAcompanhamento& VfAcompanhamento, const TOpcoesUnificacao& VfOpcoes) {
     std::vector<std::string> entradas = VfArquivos;
     entradas.push_back(VfMatriz);
     ChecaSaidaDiferenteDasEntradas(VfSaida, entradas);
@@ -32,6 +32,7 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         unifica.SetRelatorio(&VfRelatorio);
         unifica.MAoProgredir = avisa;
         unifica.MCancelamento = VfAcompanhamento.Cancelamento;
+        unifica.MConverteUtf8 = VfOpcoes.ConverteUtf8;
         raiz = unifica.GeraRegistros(VfMatriz, VfArquivos);
     }
     // The engine's line indexes are gone: their memory goes back to the system before the output is made.

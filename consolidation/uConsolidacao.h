@@ -25,8 +25,15 @@ struct TAcompanhamento {
     const TCancelamento* Cancelamento = nullptr;
 };
 
+// What the user chose for a consolidation, beyond its files.
+struct TOpcoesUnificacao {
+    // Input files whose text is UTF-8 are written as ISO-8859-1; a character ISO-8859-1 cannot hold stops
+    // the run naming its file and line. Without it every byte is kept as read.
+    bool ConverteUtf8 = false;
+};
+
 // The same, filling the report. Returns false when the warnings were not confirmed (nothing written).
 // Raises EUnificacaoCancelada, having written nothing, when the run was asked to stop.
 bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
-                        const TAcompanhamento& VfAcompanhamento);
+                        const TAcompanhamento& VfAcompanhamento, const TOpcoesUnificacao& VfOpcoes = {});

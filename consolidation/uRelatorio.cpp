@@ -54,6 +54,17 @@ std::string Data(std::string_view d) {
 std::string Periodo(const TArquivoRelatorio& a) { return Data(a.DtIni) + " a " + Data(a.DtFin); }
 
 std::string NomeBloco(char bloco) { return std::string("Bloco ") + bloco; }
+
+// The encoding of a file's text, for the report; empty for plain ASCII, which every encoding reads alike.
+std::string NomeCodificacao(const TCodificacaoArquivo& c) {
+    switch (c.Tipo) {
+        case TCodificacao::Ascii: return "";
+        case TCodificacao::Latin1: return "ISO-8859-1";
+        case TCodificacao::Utf8: return c.Convertido ? "UTF-8, gravado em ISO-8859-1" : "UTF-8";
+        case TCodificacao::Mista: return "UTF-8 e ISO-8859-1 misturados";
+    }
+    return "";
+}
 }  // namespace
 
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo) { return CodigoDeEstrutura(VfCodigo); }
@@ -136,6 +147,8 @@ long TRelatorioUnificacao::LinhasSaida() const {
 void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo) {
     MAvisos.clear();
     if (MArquivos.empty()) return;
+    for (const TArquivoRelatorio& a : MArquivos) MAvisos.insert(MAvisos.end(), a.Avisos.begin(), a.Avisos.end());
+    if (auto aviso = VerificaCodificacoes(MArquivos)) MAvisos.push_back(std::move(*aviso));
     const TArquivoRelatorio& matriz = MArquivos.front();
     for (std::size_t i = 1; i < MArquivos.size(); ++i) {
         const TArquivoRelatorio& f = MArquivos[i];
@@ -187,6 +200,7 @@ void EscreveArquivo(std::ostream& s, const TArquivoRelatorio& a, std::size_t i) 
         s << "  CNPJ: " << Exibe(a.Cnpj) << "\n";
         s << "  Período: " << Periodo(a) << "\n";
     }
+    if (const std::string c = NomeCodificacao(a.Codificacao); !c.empty()) s << "  Codificação: " << c << "\n";
     s << "  Estabelecimentos:";
     if (a.Estabelecimentos.empty()) s << " nenhum";
     for (std::size_t k = 0; k < a.Estabelecimentos.size(); ++k) s << (k ? ", " : " ") << Exibe(a.Estabelecimentos[k]);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "consolidation/verificacoes.h"
+
 struct TArquivoEntrada;
 
 // A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
@@ -33,6 +35,8 @@ struct TArquivoRelatorio {
     std::unordered_map<TChaveCodigo, long> LinhasPorCodigo;
     std::unordered_map<TChaveCodigo, long> LevadasPorCodigo;  // lines some pass read (carried or merged)
     std::vector<std::uint8_t> Levada;                          // per line: 1 once a pass read it
+    TCodificacaoArquivo Codificacao;
+    std::vector<std::string> Avisos;  // the checks of the file against itself (VerificaArquivo)
 
     // Lines carried over per block letter, in the blocks' order in a file (0, A, C, ..., 1, 9).
     std::vector<std::pair<char, long>> LevadasPorBloco() const;
@@ -79,8 +83,8 @@ public:
     void DefineSaida(std::vector<std::pair<char, long>> VfLinhasPorBloco) { MSaidaPorBloco = std::move(VfLinhasPorBloco); }
 
     // ---- Checks of the inputs --------------------------------------------------------------------
-    // Compares the files with the first one (the head office's) and with each other; the warnings found
-    // replace any earlier ones.
+    // Each file's own warnings, in the order of the files, then the files compared with the first one (the
+    // head office's) and with each other; the warnings found replace any earlier ones.
     // VfConteudo gives the bytes of the file of that position.
     void VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo);
 

@@ -252,6 +252,13 @@ void Guarda(TClassUnificaArquivo& u, TEFD_TipoRegistro tipo, TEFD_RegistroBase* 
     if (registro) u.Atualiza(tipo, registro);
 }
 
+// The parent of a detail line (M105, M505, M410, M810): none read in the whole run, null (the line is
+// dropped); read only in an earlier file, an error: a detail never joins another file's record.
+TEFD_RegistroBase* PaiDoDetalhe(const TClassUnificaArquivo& u, TEFD_TipoRegistro tipoPai, std::string_view codigo) {
+    if (!u.MAtual[tipoPai]) return nullptr;
+    return u.PaiNoArquivo(tipoPai, codigo);
+}
+
 // ---- Readers ---------------------------------------------------------------------------------------
 
 void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
@@ -261,7 +268,8 @@ void LeM100(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void LeM105(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& pis = Pis();
     Guarda(u, rgEFDM105,
-           AplicaDetalheCredito(u, pis, u.MAtual[rgEFDM100], pis.CreditoSomado, LeLinha<TEFD_Registro_M105>(u, itens)));
+           AplicaDetalheCredito(u, pis, PaiDoDetalhe(u, rgEFDM100, "M105"), pis.CreditoSomado,
+                                LeLinha<TEFD_Registro_M105>(u, itens)));
 }
 void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM500, AplicaCredito(u, Cofins(), LeLinha<TEFD_Registro_M500>(u, itens)));
@@ -270,7 +278,8 @@ void LeM500(TClassUnificaArquivo& u, const TItensLinha& itens) {
 void LeM505(TClassUnificaArquivo& u, const TItensLinha& itens) {
     TLadoM& cofins = Cofins();
     Guarda(u, rgEFDM505,
-           AplicaDetalheCredito(u, cofins, u.MAtual[rgEFDM500], true, LeLinha<TEFD_Registro_M505>(u, itens)));
+           AplicaDetalheCredito(u, cofins, PaiDoDetalhe(u, rgEFDM500, "M505"), true,
+                                LeLinha<TEFD_Registro_M505>(u, itens)));
 }
 
 void LeM200(TClassUnificaArquivo& u, const TItensLinha& itens) {
@@ -304,7 +313,8 @@ void LeM400(TClassUnificaArquivo& u, const TItensLinha& itens) {
 }
 void LeM410(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM410,
-           AplicaDetalheNaoTributada(u, Pis(), u.MAtual[rgEFDM400], LeLinha<TEFD_Registro_M410>(u, itens)));
+           AplicaDetalheNaoTributada(u, Pis(), PaiDoDetalhe(u, rgEFDM400, "M410"),
+                                     LeLinha<TEFD_Registro_M410>(u, itens)));
 }
 void LeM610(TClassUnificaArquivo& u, const TItensLinha& itens) {
     u.ExigePaiNaExecucao(u.MAtual[rgEFDM600], "M610", "M600");
@@ -323,7 +333,8 @@ void LeM800(TClassUnificaArquivo& u, const TItensLinha& itens) {
 }
 void LeM810(TClassUnificaArquivo& u, const TItensLinha& itens) {
     Guarda(u, rgEFDM810,
-           AplicaDetalheNaoTributada(u, Cofins(), u.MAtual[rgEFDM800], LeLinha<TEFD_Registro_M810>(u, itens)));
+           AplicaDetalheNaoTributada(u, Cofins(), PaiDoDetalhe(u, rgEFDM800, "M810"),
+                                     LeLinha<TEFD_Registro_M810>(u, itens)));
 }
 
 // ---- Order -----------------------------------------------------------------------------------------

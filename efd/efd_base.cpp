@@ -323,7 +323,15 @@ void TEFD_RegistroBase::EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ulti
     VFBuilder.AddProntos(LinhaLida().substr(Codigo().size() + 2), ultimo - 1);
 }
 
+void TEFD_RegistroBase::FalhaNoCampo(int n, const std::string& nome, const std::exception& e) const {
+    throw EErroCampo(Formata("Registro %s, campo %d (%s): %s", {Codigo(), I(n), nome, e.what()}));
+}
+
 void TEFD_RegistroBase::LeCampo(const TItensLinha& VFItens, int n) {
+    NoCampo(n, [&] { LeItemDoCampo(VFItens, n); });
+}
+
+void TEFD_RegistroBase::LeItemDoCampo(const TItensLinha& VFItens, int n) {
     const TDefCampo& d = DefCampo(n);
     if (d.Opcoes & OpcaoCampo::NaoLido) return;
     const int item = d.Item ? d.Item : n;
@@ -400,7 +408,7 @@ void TEFD_RegistroBase::MontaLinha(TEFD_LineBuilder& b) {
         throw;
     } catch (const std::exception& e) {
         const int n = b.QuantidadeCampos() + 1;
-        throw EVaranex(Formata("Registro %s, campo %d (%s): %s", {Codigo(), I(n), NomeCampo(n), e.what()}));
+        FalhaNoCampo(n, NomeCampo(n), e);
     }
 }
 

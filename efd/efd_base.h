@@ -20,6 +20,12 @@
 
 using TVariante = std::variant<std::monostate, std::int64_t, double, std::string, TData>;
 
+// An error in a field of a record, read or written: "Registro %s, campo %d (%s): " and the field's own message.
+class EErroCampo : public EVaranex {
+public:
+    using EVaranex::EVaranex;
+};
+
 class TEFD_RegistroBase {
 public:
     explicit TEFD_RegistroBase(const TDescritorRegistro& VFDescritor);
@@ -92,8 +98,23 @@ public:
     int UltimoCampo() const { return static_cast<int>(MDescritor->Campos.size()) + 1; }
 
 protected:
-    // Reads field n from its input item as its description says.
+    // Reads field n from its input item as its description says; an error names the record and the field.
     void LeCampo(const TItensLinha& VFItens, int n);
+    // Runs 'f', which reads field n: its error is raised again naming the record and the field (by the
+    // field's description: the names list of some records is another layout's).
+    template <class F>
+    decltype(auto) NoCampo(int n, F&& f) const {
+        try {
+            return f();
+        } catch (const EErroCampo&) {
+            throw;
+        } catch (const EVaranex& e) {
+            FalhaNoCampo(n, n >= 2 && n <= UltimoCampo() ? std::string(DefCampo(n).Nome) : NomeCampo(n), e);
+        }
+    }
+    // "Registro %s, campo %d (%s): " and the error's message.
+    [[noreturn]] void FalhaNoCampo(int n, const std::string& nome, const std::exception& e) const;
+    void LeItemDoCampo(const TItensLinha& VFItens, int n);
     // Writes field n as its description says.
     void EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const;
     // Reserves room for the texts of a line before fields are read one by one.

@@ -99,7 +99,7 @@ void TEFD_Registro_0110::LeCampos(const TItensLinha& VFItens) {
         bool branco = true;
         for (char c : t)
             if (static_cast<unsigned char>(c) > 0x20) branco = false;
-        if (!branco) SetInd_Reg_Cum(TextoParaInteiro(t));
+        if (!branco) SetInd_Reg_Cum(NoCampo(5, [&] { return TextoParaInteiro(t); }));
     }
 }
 

@@ -45,8 +45,11 @@ void TEFD_Registro_1900PisCofins::LeCampos(const TItensLinha& VFItens) {
     for (int n = 2; n <= UltimoCampo(); ++n) {
         const TDefCampo& d = DefCampo(n);
         if (d.Tipo != TTipoValor::Inteiro) LeCampo(VFItens, n);
-        else if (VFItens[n].empty() && (d.Opcoes & VazioSemValor)) SetSemValor(n);
-        else SetInteiro(n, InteiroOuZero(VFItens[n]));
+        else
+            NoCampo(n, [&] {
+                if (VFItens[n].empty() && (d.Opcoes & VazioSemValor)) SetSemValor(n);
+                else SetInteiro(n, InteiroOuZero(VFItens[n]));
+            });
     }
 }
 

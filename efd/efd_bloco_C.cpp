@@ -67,7 +67,8 @@ TEFD_Registro_C100::TEFD_Registro_C100(TTipoArquivo TipoArquivo)
 void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n : {2, 3, 5, 6, 7, 8, 9}) LeCampo(VFItens, n);
-    const std::int64_t codSit = TextoParaInteiro(VFItens[6]);  // the item just read, without cutting its line again
+    // The item just read, without cutting its line again.
+    const std::int64_t codSit = NoCampo(6, [&] { return TextoParaInteiro(VFItens[6]); });
     MComplementarLido = codSit == 6 || codSit == 7;
     if (SituacaoSemValores(codSit)) {
         // Cancelled, denied or unused: such a line may end after CHV_NFE.

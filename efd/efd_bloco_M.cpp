@@ -33,7 +33,7 @@ void TEFD_RegistroContribuicaoPorCodigo::LeCampos(const TItensLinha& VFItens) {
     for (int n = 2; n < PrimeiroAjusteDaBase; ++n) LeCampo(VFItens, n);
     // Every field after the base adjustments is a decimal read from its earlier position.
     for (int n = UltimoAjusteDaBase + 1; n <= UltimoCampo(); ++n)
-        SetDecimal(n, TextoParaDecimal(VFItens[PosicaoNaLinha(n)]));
+        SetDecimal(n, NoCampo(n, [&] { return TextoParaDecimal(VFItens[PosicaoNaLinha(n)]); }));
 }
 
 void TEFD_RegistroContribuicaoPorCodigo::GeraCampos(TEFD_LineBuilder& VFBuilder) {

@@ -53,8 +53,14 @@ constexpr bool CodigosUnicosDeQuatro() {
 static_assert(CodigosUnicosDeQuatro(), "every layout code has four characters and appears once");
 
 constexpr bool TodoCodigoTemTipo() {
-    for (const TRegistroLeiaute& r : RegistrosLeiaute)
-        if (!TipoDoCodigo(r.Codigo)) return false;
+    std::array<std::uint32_t, QuantidadeTiposRegistro> tipos{};
+    for (std::size_t t = 0; t < tipos.size(); ++t) tipos[t] = Chave(CodigosRegistro[t]);
+    for (const TRegistroLeiaute& r : RegistrosLeiaute) {
+        const std::uint32_t k = Chave(r.Codigo);
+        bool achou = false;
+        for (std::uint32_t t : tipos) achou = achou || t == k;
+        if (!achou) return false;
+    }
     return true;
 }
 static_assert(TodoCodigoTemTipo(), "every code of the layout has a record kind");

@@ -67,12 +67,12 @@ Linhas Matriz() {
                 "|0500|01012020|01|A|5|1.1.01|CAIXA MATRIZ|1.01||",
                 "|0500|01012020|01|S|4|1.1|DISPONIVEL|||",
                 "|0900|100,00|10,00|200,00||||||||||999,00|999,00|",
-                "|0990|12|",
+                "|0990|14|",
                 "|A001|1|",
                 "|A990|2|",
                 "|9001|0|",
-                "|9990|2|",
-                "|9999|20|"});
+                "|9990|3|",
+                "|9999|19|"});
 }
 
 Linhas FilialDoisEstabelecimentos() {
@@ -231,11 +231,11 @@ TEST(Bloco0Unificacao, ReadingErrorNamesFileAndLine) {
         std::string mensagem;
     };
     const std::vector<Caso> casos = {
-        {"|0500|01012020|01|A|X|1.1|CAIXA|||", "'X' is not a valid integer value"},
-        {"|0500|99992020|01|A|5|1.1|CAIXA|||", "'99/99/2020' is not a valid date"},
-        {"|0150|F001|FORNECEDOR|1058||||35A||||||", "'35A' is not a valid integer value"},
-        {"|0200|P1|A|||UN|00|||||1,2,3|", "'1,2,3' is not a valid floating point value"},
-        {"|0190|UN|", "List index out of bounds (3)"},
+        {"|0500|01012020|01|A|X|1.1|CAIXA|||", "Registro 0500, campo 5 (NIVEL): 'X' is not a valid integer value"},
+        {"|0500|99992020|01|A|5|1.1|CAIXA|||", "Registro 0500, campo 2 (DT_ALT): '99/99/2020' is not a valid date"},
+        {"|0150|F001|FORNECEDOR|1058||||35A||||||", "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value"},
+        {"|0200|P1|A|||UN|00|||||1,2,3|", "Registro 0200, campo 12 (ALIQ_ICMS): '1,2,3' is not a valid floating point value"},
+        {"|0190|UN|", "Registro 0190, campo 3 (DESCR): List index out of bounds (3)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -283,7 +283,10 @@ TEST(Bloco0Unificacao, CommandStopsOnRegistryBeforeEstablishmentAndWritesNothing
     const std::string saida = pasta / "consolidado.txt";
     const auto r = apoio::ExecutaCli({matriz, filial, "-o", saida});
     EXPECT_EQ(r.Saida, 1);
-    EXPECT_EQ(r.Stderr, filial + ", linha 4: Registro 0190 sem um registro 0140 antes dele no mesmo arquivo.\n");
+    // The error, then what the checks of the files found: this branch has no 9999.
+    EXPECT_EQ(r.Stderr, filial + ", linha 4: Registro 0190 sem um registro 0140 antes dele no mesmo arquivo.\n"
+                                 "Avisos sobre os arquivos de entrada:\n  - " +
+                            filial + ": o arquivo termina sem o registro 9999: pode estar incompleto.\n");
     EXPECT_FALSE(std::filesystem::exists(saida));
 }
 

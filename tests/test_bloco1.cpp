@@ -134,14 +134,14 @@ TEST(Bloco1, CreditControlReadingErrorsNameFileAndLine) {
         apoio::Consolida(matriz);
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), matriz + ", linha 6: '' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), matriz + ", linha 6: Registro 1100, campo 2 (Per_Apu_Cred): '' is not a valid integer value");
     }
     const auto filial = pasta.Grava("filial.txt", ComCabecalho({"|1500|012024|01||10a" + Creditos}));
     try {
         apoio::Consolida(pasta.Grava("sem_bloco1.txt", ComCabecalho({})), {filial});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), filial + ", linha 5: '10a' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), filial + ", linha 5: Registro 1500, campo 5 (COD_CRED): '10a' is not a valid integer value");
     }
 }
 
@@ -152,9 +152,9 @@ TEST(Bloco1, AdjustmentDetail1050ReadsDateAndKeepsLongComplement) {
               "|1050|15012024|01|11222333000262|10,00|10,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|01|REC-1|" +
                   texto + "|");
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1050>("|1050||01|11222333000262|10|10|0|0|0|0|0|0|0|0|0|0|01|||"),
-              "'//' is not a valid date");
+              "Registro 1050, campo 2 (DT_REF): '//' is not a valid date");
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1050>("|1050|15012024|01|11222333000262|1x|10|0|0|0|0|0|0|0|0|0|0|01|||"),
-              "'1x' is not a valid floating point value");
+              "Registro 1050, campo 5 (VL_AJ_TOT): '1x' is not a valid floating point value");
     const std::string erro =
         ErroAoRegravar<TEFD_Registro_1050>("|1050|15012024|1|11222333000262|10|10|0|0|0|0|0|0|0|0|0|0|01|||");
     EXPECT_EQ(erro.rfind("Registro 1050, campo 3 (IND_AJ_BC): ", 0), 0u) << erro;
@@ -178,7 +178,7 @@ TEST(Bloco1, Summary1900IntegerDefaultsAndLongComplement) {
     };
     for (const auto& c : casos) EXPECT_EQ(Regrava<TEFD_Registro_1900PisCofins>(c.entrada), c.saida);
     EXPECT_EQ(ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||5OO||||||"),
-              "'5OO' is not a valid floating point value");
+              "Registro 1900, campo 7 (Vl_Tot_Rec): '5OO' is not a valid floating point value");
     // the long complement is still checked for control characters
     const std::string erro = ErroAoRegravar<TEFD_Registro_1900PisCofins>("|1900|11222333000181|65|1|||1|||||a\x01" "b||");
     EXPECT_EQ(erro.rfind("Registro 1900, campo 12 (Inf_Compl): ", 0), 0u) << erro;

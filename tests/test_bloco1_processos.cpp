@@ -159,7 +159,7 @@ TEST(ProcessosBloco1, NewAdministrativeProceedingWithoutDateStopsNamingFileAndLi
         apoio::Consolida(matriz, {filial});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), filial + ", linha 6: '//' is not a valid date");
+        EXPECT_EQ(std::string(e.what()), filial + ", linha 6: Registro 1020, campo 4 (DT_DEC_ADM): '//' is not a valid date");
     }
 }
 
@@ -200,7 +200,7 @@ TEST(ProcessosBloco1, RepeatedCourtActionWithBadDateCausesNoError) {
         apoio::Consolida(matriz, {nova});
         FAIL() << "no error";
     } catch (const EVaranex& e) {
-        EXPECT_EQ(std::string(e.what()), nova + ", linha 6: '31/02/' is not a valid date");
+        EXPECT_EQ(std::string(e.what()), nova + ", linha 6: Registro 1010, campo 7 (DT_SENT_JUD): '31/02/' is not a valid date");
     }
 }
 

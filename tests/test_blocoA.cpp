@@ -38,16 +38,16 @@ TEST(BlocoA_A100, CancelledDocumentKeepsWhatItInformsAndItsEmptyAmountsStayEmpty
     // A cancelled line may stop after DT_EXE_SERV; its dates are still checked.
     auto curta = Le<TEFD_Registro_A100>("|A100|0|1||02|||125||||");
     EXPECT_EQ(curta->TextoLinha(), "|A100|0|1||02|||125" + std::string(14, '|'));
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||02|||125||31022024||"); }), "'31/02/2024' is not a valid date");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||02|||125|||"); }), "List index out of bounds (11)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||02|||125||31022024||"); }), "Registro A100, campo 10 (DT_DOC): '31/02/2024' is not a valid date");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||02|||125|||"); }), "Registro A100, campo 11 (DT_EXE_SERV): List index out of bounds (11)");
 }
 
 TEST(BlocoA_A100, OtherSituationsReadEveryItem) {
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||00|||125||||10|0|"); }), "List index out of bounds (14)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||00|||125||||10|0|"); }), "Registro A100, campo 14 (VL_DESC): List index out of bounds (14)");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||00|||125||||10|0|1|1|1|1|1|1|1|"); }),
-              "List index out of bounds (21)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||X|||125||||"); }), "'X' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1|||||125||||"); }), "'' is not a valid integer value");
+              "Registro A100, campo 21 (VL_ISS): List index out of bounds (21)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1||X|||125||||"); }), "Registro A100, campo 5 (COD_SIT): 'X' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A100>("|A100|0|1|||||125||||"); }), "Registro A100, campo 5 (COD_SIT): '' is not a valid integer value");
 }
 
 TEST(BlocoA_A100, SeriesAndSubseriesUpToTwentyCharacters) {
@@ -104,7 +104,7 @@ TEST(BlocoA_A170, WritingLimits) {
     auto item = Le<TEFD_Registro_A170>("|A170|10000|S||1|0|||01|1|1|1|01|1|1|1|||");
     EXPECT_EQ(Erro([&] { item->TextoLinha(); }),
               "Registro A170, campo 2 (NUM_ITEM): O string \"10000\" ultrapassou o limite de 4 caracteres.");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A170>("|A170|1|S||1|0|||01|1|1|1||1|1|1|||"); }), "'' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_A170>("|A170|1|S||1|0|||01|1|1|1||1|1|1|||"); }), "Registro A170, campo 13 (CST_COFINS): '' is not a valid integer value");
 }
 
 TEST(BlocoA_Registros, FieldsByName) {
@@ -174,7 +174,8 @@ TEST(BlocoA_Passagem, ReadingErrorNamesFileAndLine) {
                   arquivos.Consolida({{"|A010|11222333000181|"},
                                       {"|A010|11222333000262|", A100Normal, "|A170|1|S||1|0|||X|1|1|1|01|1|1|1|||"}});
               }),
-              arquivos.Caminho(2) + ", linha " + std::to_string(linha + 2) + ": 'X' is not a valid integer value");
+              arquivos.Caminho(2) + ", linha " + std::to_string(linha + 2) +
+                  ": Registro A170, campo 9 (CST_PIS): 'X' is not a valid integer value");
 }
 
 }  // namespace

@@ -52,11 +52,11 @@ TEST(BlocoCRegistros, SimpleRecordsAreWrittenAsRead) {
 }
 
 TEST(BlocoCRegistros, SimpleRecordsReadingErrors) {
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }), "List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }), "List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }), "List index out of bounds (3)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }), "List index out of bounds (6)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }), "'123,4,5' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C010>("|C010|11222333000181|"); }), "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C110>("|C110|INF01|"); }), "Registro C110, campo 3 (TXT_COMPL): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C111PisCofins>("|C111|P|"); }), "Registro C111, campo 3 (IND_PROC): List index out of bounds (3)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|0|0|"); }), "Registro C120, campo 6 (NUM_ACDRAW): List index out of bounds (6)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C120>("|C120|0|DI|1.2.3,4,5|0||"); }), "Registro C120, campo 4 (PIS_IMP): '123,4,5' is not a valid floating point value");
 }
 
 TEST(BlocoCRegistros, C111HasItsOwnKindWithCodeC111AndC010AnswersUpperCaseNames) {
@@ -130,17 +130,17 @@ TEST(BlocoCRegistros, C100VlMercIsRoundedScientificallyBeforeWriting) {
 TEST(BlocoCRegistros, C100ReadingErrors) {
     struct Caso { std::string linha, mensagem; };
     const std::vector<Caso> casos = {
-        {Linha(Com(C100Base, {{6, ""}})), "'' is not a valid integer value"},
-        {Linha(Com(C100Base, {{6, "x"}})), "'x' is not a valid integer value"},
-        {Linha(Com(C100Base, {{8, ""}})), "'' is not a valid integer value"},
-        {Linha(Com(C100Base, {{8, "12a"}})), "'12a' is not a valid integer value"},
-        {Linha(Com(C100Base, {{10, "32012024"}})), "'32/01/2024' is not a valid date"},
-        {Linha(Com(C100Base, {{11, "0101"}})), "'01/01/' is not a valid date"},
-        {Linha(Com(C100Base, {{12, "1,2,3"}})), "'1,2,3' is not a valid floating point value"},
-        {Linha(Com(C100Base, {{29, "abc"}})), "'abc' is not a valid floating point value"},
-        {"|C100|0|1|PART|55|00|1|123|" + Chave + "|", "List index out of bounds (10)"},
-        {"|C100|0|1|PART|55|02|1|123|", "List index out of bounds (9)"},
-        {Linha(std::vector<std::string>(C100Base.begin(), C100Base.end() - 1)), "List index out of bounds (29)"},
+        {Linha(Com(C100Base, {{6, ""}})), "Registro C100, campo 6 (COD_SIT): '' is not a valid integer value"},
+        {Linha(Com(C100Base, {{6, "x"}})), "Registro C100, campo 6 (COD_SIT): 'x' is not a valid integer value"},
+        {Linha(Com(C100Base, {{8, ""}})), "Registro C100, campo 8 (NUM_DOC): '' is not a valid integer value"},
+        {Linha(Com(C100Base, {{8, "12a"}})), "Registro C100, campo 8 (NUM_DOC): '12a' is not a valid integer value"},
+        {Linha(Com(C100Base, {{10, "32012024"}})), "Registro C100, campo 10 (DT_DOC): '32/01/2024' is not a valid date"},
+        {Linha(Com(C100Base, {{11, "0101"}})), "Registro C100, campo 11 (DT_E_S): '01/01/' is not a valid date"},
+        {Linha(Com(C100Base, {{12, "1,2,3"}})), "Registro C100, campo 12 (VL_DOC): '1,2,3' is not a valid floating point value"},
+        {Linha(Com(C100Base, {{29, "abc"}})), "Registro C100, campo 29 (VL_COFINS_ST): 'abc' is not a valid floating point value"},
+        {"|C100|0|1|PART|55|00|1|123|" + Chave + "|", "Registro C100, campo 10 (DT_DOC): List index out of bounds (10)"},
+        {"|C100|0|1|PART|55|02|1|123|", "Registro C100, campo 9 (CHV_NFE): List index out of bounds (9)"},
+        {Linha(std::vector<std::string>(C100Base.begin(), C100Base.end() - 1)), "Registro C100, campo 29 (VL_COFINS_ST): List index out of bounds (29)"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Erro([&] { Le<TEFD_Registro_C100>(c.linha, TTipoArquivo::PisCofins); }), c.mensagem) << c.linha;
@@ -263,7 +263,7 @@ TEST(BlocoCRegistros, C170QuantityBasesAndRatesPerQuantityWrittenAsRead) {
     auto r = Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{28, "10,000"}})), TTipoArquivo::PisCofins, 6);
     EXPECT_DOUBLE_EQ(r->QuantBcPis(), 10.0);
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{34, "1,0,0"}})), TTipoArquivo::PisCofins, 6); }),
-              "'1,0,0' is not a valid floating point value");
+              "Registro C170, campo 34 (QUANT_BC_COFINS): '1,0,0' is not a valid floating point value");
 }
 
 TEST(BlocoCRegistros, C170NamesAndSpecialFields) {
@@ -282,14 +282,14 @@ TEST(BlocoCRegistros, C170NamesAndSpecialFields) {
 
 TEST(BlocoCRegistros, C170ReadingAndRenderingErrors) {
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{2, ""}})), TTipoArquivo::PisCofins, 6); }),
-              "'' is not a valid integer value");
+              "Registro C170, campo 2 (NUM_ITEM): '' is not a valid integer value");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C170>(Linha(Com(C170Base, {{7, "1O"}})), TTipoArquivo::PisCofins, 6); }),
-              "'1O' is not a valid floating point value");
+              "Registro C170, campo 7 (VL_ITEM): '1O' is not a valid floating point value");
     EXPECT_EQ(Erro([] {
                   Le<TEFD_Registro_C170>(Linha(std::vector<std::string>(C170Base.begin(), C170Base.end() - 1)),
                                          TTipoArquivo::PisCofins, 6);
               }),
-              "List index out of bounds (37)");
+              "Registro C170, campo 37 (COD_CTA): List index out of bounds (37)");
     struct Caso { std::map<int, std::string> trocas; std::string mensagem; };
     const std::vector<Caso> casos = {
         {{{2, "1000"}}, "Registro C170, campo 2 (NUM_ITEM): O string \"1000\" ultrapassou o limite de 3 caracteres."},
@@ -332,10 +332,10 @@ TEST(BlocoCRegistros, C175QuantitiesWrittenAsReadAndErrors) {
     EXPECT_EQ(r->TextoLinha(), "|C175|5102|2,68|0,00|01|100,00|1,6500|5,000|0,1234|1,65|01|100,00|7,6000|5,000|0,5000|7,60|1.1|INFO|");
     EXPECT_DOUBLE_EQ(r->QuantBcPis(), 5.0);
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(Com(C175Base, {{8, "x"}}))); }),
-              "'x' is not a valid floating point value");
+              "Registro C175, campo 8 (QUANT_BC_PIS): 'x' is not a valid floating point value");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175PisCofins>(Linha(std::vector<std::string>(C175Base.begin(), C175Base.end() - 1))); }),
-              "List index out of bounds (18)");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }), "List index out of bounds (5)");
+              "Registro C175, campo 18 (INFO_COMPL): List index out of bounds (18)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|"); }), "Registro C175, campo 5 (CHASSI_VEIC): List index out of bounds (5)");
     auto v = Le<TEFD_Registro_C175>("|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
     EXPECT_EQ(v->TextoLinha(), "|C175|1|12345678000199|SP|9BWZZZ377VT004251|");
     auto cnpj = Le<TEFD_Registro_C175>("|C175|1|123|SP|CH|");

@@ -164,13 +164,13 @@ TEST(BlocoCUnifica, ChildWithoutItsParentInTheSameFileStopsTheConsolidation) {
 TEST(BlocoCUnifica, ReadingErrorsNameTheFileAndLine) {
     struct Caso { Linhas filial; int linha; std::string mensagem; };
     const std::vector<Caso> casos = {
-        {{C010Filial, "|C100|0|1||55|x|1|1||||||||||||||||||||||"}, 2, "'x' is not a valid integer value"},
-        {{C010Filial, C100("2"), "|C170|1|I|"}, 3, "List index out of bounds (4)"},
-        {{C010Filial, "|C380|02||31012024|1|250|0|0|"}, 2, "'//' is not a valid date"},
-        {{C010Filial, C400, "|C405|15012024||1|1|0|0|"}, 3, "'' is not a valid integer value"},
-        {{C010Filial, "|C500|P|06|00|1|0|123||06012024|150|0||0|0|"}, 2, "'//' is not a valid date"},
+        {{C010Filial, "|C100|0|1||55|x|1|1||||||||||||||||||||||"}, 2, "Registro C100, campo 6 (COD_SIT): 'x' is not a valid integer value"},
+        {{C010Filial, C100("2"), "|C170|1|I|"}, 3, "Registro C170, campo 4 (DESCR_COMPL): List index out of bounds (4)"},
+        {{C010Filial, "|C380|02||31012024|1|250|0|0|"}, 2, "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
+        {{C010Filial, C400, "|C405|15012024||1|1|0|0|"}, 3, "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
+        {{C010Filial, "|C500|P|06|00|1|0|123||06012024|150|0||0|0|"}, 2, "Registro C500, campo 8 (DT_DOC): '//' is not a valid date"},
         {{C010Filial, C100("2"), "|C175|"}, 3, "List index out of bounds (2)"},
-        {{"|C010|1|"}, 1, "List index out of bounds (3)"},  // a file of a few bytes is read as any other
+        {{"|C010|1|"}, 1, "Registro C010, campo 3 (Ind_Escri): List index out of bounds (3)"},  // a file of a few bytes is read as any other
     };
     for (const auto& c : casos) {
         apoio::TPastaTemporaria pasta;

@@ -66,7 +66,7 @@ TEST(BlocoCVarejo, QuantitiesAreKeptAndStillReadAsDecimals) {
     EXPECT_DOUBLE_EQ(r->QuantBcPis(), 12.0);
     EXPECT_DOUBLE_EQ(r->AliqPisQuant(), 0.86);
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_C491>("|C491|A|01|5102|10|10|0,65|1x|2|0,07|1.1|"); }),
-              "'1x' is not a valid floating point value");
+              "Registro C491, campo 8 (QUANT_BC_PIS): '1x' is not a valid floating point value");
 }
 
 TEST(BlocoCVarejo, C380WithoutDocumentNumbersIsValid) {
@@ -82,29 +82,29 @@ TEST(BlocoCVarejo, ReadingErrors) {
         std::string linha, mensagem;
     };
     const std::vector<Caso> casos = {
-        {Render<TEFD_Registro_C380>, "|C380|02||31012024|1|2|0|0|", "'//' is not a valid date"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31132024|1|2|0|0|", "'31/13/2024' is not a valid date"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|x|0|0|", "'x' is not a valid integer value"},
-        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|2|0|", "List index out of bounds (8)"},
-        {Render<TEFD_Registro_C381>, "|C381|01|I|1|1|1|||1|", "List index out of bounds (10)"},
-        {Render<TEFD_Registro_C385>, "|C385|01|I|1|1|1|||1|", "List index out of bounds (10)"},
-        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|x|", "'x' is not a valid integer value"},
-        {Render<TEFD_Registro_C400>, "|C400|2D|M|F||", "'' is not a valid integer value"},
-        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|", "List index out of bounds (5)"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024||1|1|0|0|", "'' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|z|1|0|0|", "'z' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1,5|0|0|", "'1,5' is not a valid integer value"},
-        {Render<TEFD_Registro_C405>, "|C405|15132024|1|1|1|0|0|", "'15/13/2024' is not a valid date"},
-        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1|0|", "List index out of bounds (7)"},
-        {Render<TEFD_Registro_C481>, "|C481|01|1|1|0,65|||0,07|A|", "List index out of bounds (10)"},
-        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0,30|A|", "List index out of bounds (10)"},
-        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0;30|A||", "'0;30' is not a valid floating point value"},
-        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31022024|2D|", "'31/02/2024' is not a valid date"},
-        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31012024|", "List index out of bounds (4)"},
-        {Render<TEFD_Registro_C491>, "|C491|A|01|5102|1|1|1|||1|", "List index out of bounds (11)"},
-        {Render<TEFD_Registro_C495>, "|C495|A|01|5102|1|1|1|||1|", "List index out of bounds (11)"},
-        {Render<TEFD_Registro_C501>, "|C501|50|1|04|1|1|1|", "List index out of bounds (8)"},
-        {Render<TEFD_Registro_C505>, "|C505|50|1|04|1|x|1||", "'x' is not a valid floating point value"},
+        {Render<TEFD_Registro_C380>, "|C380|02||31012024|1|2|0|0|", "Registro C380, campo 3 (DT_DOC_INI): '//' is not a valid date"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31132024|1|2|0|0|", "Registro C380, campo 4 (DT_DOC_FIN): '31/13/2024' is not a valid date"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|x|0|0|", "Registro C380, campo 6 (NUM_DOC_FIN): 'x' is not a valid integer value"},
+        {Render<TEFD_Registro_C380>, "|C380|02|01012024|31012024|1|2|0|", "Registro C380, campo 8 (VL_DOC_CANC): List index out of bounds (8)"},
+        {Render<TEFD_Registro_C381>, "|C381|01|I|1|1|1|||1|", "Registro C381, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C385>, "|C385|01|I|1|1|1|||1|", "Registro C385, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|x|", "Registro C400, campo 5 (ECF_CX): 'x' is not a valid integer value"},
+        {Render<TEFD_Registro_C400>, "|C400|2D|M|F||", "Registro C400, campo 5 (ECF_CX): '' is not a valid integer value"},
+        {Render<TEFD_Registro_C400>, "|C400|2D|M|F|", "Registro C400, campo 5 (ECF_CX): List index out of bounds (5)"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024||1|1|0|0|", "Registro C405, campo 3 (CRO): '' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|z|1|0|0|", "Registro C405, campo 4 (CRZ): 'z' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1,5|0|0|", "Registro C405, campo 5 (NUM_COO_FIN): '1,5' is not a valid integer value"},
+        {Render<TEFD_Registro_C405>, "|C405|15132024|1|1|1|0|0|", "Registro C405, campo 2 (DT_DOC): '15/13/2024' is not a valid date"},
+        {Render<TEFD_Registro_C405>, "|C405|15012024|1|1|1|0|", "Registro C405, campo 7 (VL_BRT): List index out of bounds (7)"},
+        {Render<TEFD_Registro_C481>, "|C481|01|1|1|0,65|||0,07|A|", "Registro C481, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0,30|A|", "Registro C485, campo 10 (COD_CTA): List index out of bounds (10)"},
+        {Render<TEFD_Registro_C485>, "|C485|01|1|1|3|||0;30|A||", "Registro C485, campo 8 (VL_COFINS): '0;30' is not a valid floating point value"},
+        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31022024|2D|", "Registro C490, campo 3 (DT_DOC_FIN): '31/02/2024' is not a valid date"},
+        {Render<TEFD_Registro_C490PisCofins>, "|C490|01012024|31012024|", "Registro C490, campo 4 (COD_MOD): List index out of bounds (4)"},
+        {Render<TEFD_Registro_C491>, "|C491|A|01|5102|1|1|1|||1|", "Registro C491, campo 11 (COD_CTA): List index out of bounds (11)"},
+        {Render<TEFD_Registro_C495>, "|C495|A|01|5102|1|1|1|||1|", "Registro C495, campo 11 (COD_CTA): List index out of bounds (11)"},
+        {Render<TEFD_Registro_C501>, "|C501|50|1|04|1|1|1|", "Registro C501, campo 8 (COD_CTA): List index out of bounds (8)"},
+        {Render<TEFD_Registro_C505>, "|C505|50|1|04|1|x|1||", "Registro C505, campo 6 (ALIQ_COFINS): 'x' is not a valid floating point value"},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { c.render(c.linha); }), c.mensagem) << c.linha;
 }
@@ -252,13 +252,13 @@ TEST(BlocoCEnergia, C500EmptyEntryDateIsValidAndWrittenEmpty) {
 TEST(BlocoCEnergia, C500ReadingErrors) {
     struct Caso { std::string linha, mensagem; };
     const std::vector<Caso> casos = {
-        {"|C500|P|06||1|0|123|05012024|06012024|150|0||0|0|", "'' is not a valid integer value"},
-        {"|C500|P|06|00|1|0||05012024|06012024|150|0||0|0|", "'' is not a valid integer value"},
-        {"|C500|P|06|00|1|0|12x|05012024|06012024|150|0||0|0|", "'12x' is not a valid integer value"},
-        {"|C500|P|06|00|1|0|123||06012024|150|0||0|0|", "'//' is not a valid date"},
-        {"|C500|P|06|00|1|0|123|05012024|32012024|150|0||0|0|", "'32/01/2024' is not a valid date"},
-        {"|C500|P|06|00|1|0|123|05012024|06012024|1,5,0|0||0|0|", "'1,5,0' is not a valid floating point value"},
-        {"|C500|P|06|00|1|0|123|05012024|06012024|150|0||0|", "List index out of bounds (14)"},
+        {"|C500|P|06||1|0|123|05012024|06012024|150|0||0|0|", "Registro C500, campo 4 (COD_SIT): '' is not a valid integer value"},
+        {"|C500|P|06|00|1|0||05012024|06012024|150|0||0|0|", "Registro C500, campo 7 (NUM_DOC): '' is not a valid integer value"},
+        {"|C500|P|06|00|1|0|12x|05012024|06012024|150|0||0|0|", "Registro C500, campo 7 (NUM_DOC): '12x' is not a valid integer value"},
+        {"|C500|P|06|00|1|0|123||06012024|150|0||0|0|", "Registro C500, campo 8 (DT_DOC): '//' is not a valid date"},
+        {"|C500|P|06|00|1|0|123|05012024|32012024|150|0||0|0|", "Registro C500, campo 9 (DT_E_S): '32/01/2024' is not a valid date"},
+        {"|C500|P|06|00|1|0|123|05012024|06012024|1,5,0|0||0|0|", "Registro C500, campo 10 (VL_DOC): '1,5,0' is not a valid floating point value"},
+        {"|C500|P|06|00|1|0|123|05012024|06012024|150|0||0|", "Registro C500, campo 14 (VL_COFINS): List index out of bounds (14)"},
     };
     for (const auto& c : casos) EXPECT_EQ(Erro([&] { C500(6, c.linha); }), c.mensagem) << c.linha;
 }

@@ -43,9 +43,9 @@ TEST(BlocoD_D100, EmptyDatesAreWrittenEmpty) {
     auto r = Le<TEFD_Registro_D100>("|D100|0|1|PART01|57|00|||1|||||||0|1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024());
     EXPECT_EQ(r->TextoLinha(), "|D100|0|1|PART01|57|00|||1||||||0,00|0,00|1|0,00|0,00|0,00|0,00|||");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||1||05012024|32012024||||0|1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024()); }),
-              "'32/01/2024' is not a valid date");
+              "Registro D100, campo 12 (DT_A_P): '32/01/2024' is not a valid date");
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_D100>("|D100|0|1|P|57|00|||||||||||1|0|0|0|0|||", TTipoArquivo::PisCofins, Jan2024()); }),
-              "'' is not a valid integer value");
+              "Registro D100, campo 9 (NUM_DOC): '' is not a valid integer value");
 }
 
 struct CasoD100Tipo {
@@ -111,7 +111,7 @@ TEST(BlocoD_D500, SubseriesAsRead) {
 TEST(BlocoD_D500, DatesAreRequiredAndFiscalFieldsOnlyInTheFiscalFile) {
     EXPECT_EQ(Le<TEFD_Registro_D500>(D500Entrada, TTipoArquivo::PisCofins)->TextoLinha(), D500Saida);
     EXPECT_EQ(Erro([] { Le<TEFD_Registro_D500>("|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|", TTipoArquivo::PisCofins); }),
-              Erro([] { TextoParaData(""); }));
+              "Registro D500, campo 11 (DT_A_P): " + Erro([] { TextoParaData(""); }));
     auto fiscal = Le<TEFD_Registro_D500>(D500Entrada, TTipoArquivo::Fiscal);
     fiscal->SetCodCta("CONTA9");
     fiscal->SetTpAssinante(3);
@@ -232,7 +232,8 @@ TEST(BlocoD_Passagem, CommunicationDocumentWithoutDateStopsNamingItsLine) {
                   arquivos.Consolida({{"|D010|11222333000181|", D500Entrada},
                                       {"|D010|11222333000262|", "|D500|0|1|P|22|00|1|1|777|05012024||1|0|1|0|0|0|0|0||0|0|"}});
               }),
-              arquivos.Caminho(2) + ", linha " + std::to_string(linha + 1) + ": " + Erro([] { TextoParaData(""); }));
+              arquivos.Caminho(2) + ", linha " + std::to_string(linha + 1) +
+                  ": Registro D500, campo 11 (DT_A_P): " + Erro([] { TextoParaData(""); }));
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ TEST(BlocoF_F100, BasesWithFourDecimalsAndAmountsWithTwo) {
 }
 
 TEST(BlocoF_F100, OperationDateIsRequired) {
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||||01|||||||||||"); }), Erro([] { TextoParaData(""); }));
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01|"); }), "List index out of bounds (8)");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||||01|||||||||||"); }),
+              "Registro F100, campo 5 (DT_OPER): " + Erro([] { TextoParaData(""); }));
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F100>("|F100|0|||15012024|1|01|"); }), "Registro F100, campo 8 (VL_BC_PIS): List index out of bounds (8)");
 }
 
 TEST(BlocoF_F100, DescriptionWithoutThe255Cap) {
@@ -68,8 +69,8 @@ TEST(BlocoF_F550, SituationCodesWrittenWithTwoDigits) {
             EXPECT_EQ(linha.substr(std::string("|F550|1,00").size(), c.escrito.size()), c.escrito) << c.pis << " " << c.cofins;
         }
     }
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("", "1")); }), "'' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("1", "X")); }), "'X' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("", "1")); }), "Registro F550, campo 3 (Cst_Pis): '' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le<TEFD_Registro_F550>(F550ComCsts("1", "X")); }), "Registro F550, campo 8 (Cst_Cofins): 'X' is not a valid integer value");
 }
 
 TEST(BlocoF_F550, ReadAndWrittenAndComplementWithoutThe255Cap) {

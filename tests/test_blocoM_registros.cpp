@@ -54,7 +54,7 @@ TEST(BlocoMRegistros, M210AndM610FollowTheLayoutVersion) {
     EXPECT_DOUBLE_EQ(v6->VlBcContAjus(), 890);
     EXPECT_DOUBLE_EQ(v4->VlBcContAjus(), 0);
     // A version-4 line read as version 6 lacks its last three items.
-    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M210>(M210v4, 6), "List index out of bounds (14)");
+    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M210>(M210v4, 6), "Registro M210, campo 14 (VL_CONT_DIFER): List index out of bounds (14)");
 }
 
 TEST(BlocoMRegistros, TwinsDifferInTheirWidths) {
@@ -108,8 +108,8 @@ TEST(BlocoMRegistros, EmptyReferenceDateOfTheAdjustments) {
     EXPECT_EQ(Ida<TEFD_Registro_M620>("|M620|1|5|02|D2|AJ||"), "|M620|1|5,00|02|D2|AJ||");
     EXPECT_TRUE(Le<TEFD_Registro_M220>("|M220|1|5|02|D2|AJ||")->DtRef().Vazia());
     EXPECT_EQ(Ida<TEFD_Registro_M620>("|M620|1|5|02|D2|AJ|31012024|"), "|M620|1|5,00|02|D2|AJ|31012024|");
-    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M215>("|M215|0|10|01|D1|AJ|32012024||||"), "'32/01/2024' is not a valid date");
-    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M620>("|M620|1|5|02|D2|AJ|x|"), "'x//' is not a valid date");
+    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M215>("|M215|0|10|01|D1|AJ|32012024||||"), "Registro M215, campo 7 (DT_REF): '32/01/2024' is not a valid date");
+    EXPECT_EQ(ErroDeLeitura<TEFD_Registro_M620>("|M620|1|5|02|D2|AJ|x|"), "Registro M620, campo 7 (DT_REF): 'x//' is not a valid date");
 }
 
 // Official layout: free texts without a length limit, and M215/M615 NUM_DOC without the 30 cap.

@@ -166,19 +166,36 @@ TEST(BlocoMUnificacao, CreditDetailsFollowTheCreditOfTheirLine) {
                  }));
 }
 
-TEST(BlocoMUnificacao, CreditDetailsWithoutACreditAreDroppedAndTheContextCrossesFiles) {
-    // An M105 before any M100 of the run is dropped; the M100 context is not reset by a new file, so a
-    // branch's M105 that comes before its own M100 lands under the last M100 read.
+TEST(BlocoMUnificacao, CreditDetailsWithoutACreditInTheRunAreDropped) {
     const auto m = Registros({
         {M105("01", "50", "1", "1", "DROPPED"), M100("101", "0", "100"), M105("01", "50", "100", "1", "A")},
-        {M105("02", "50", "3", "1", "CARRIED"), M100("201", "0", "5")},
+        {M100("201", "0", "5"), M105("02", "50", "3", "1", "B")},
     });
     EXPECT_EQ(m, (TLinhas{
                      M100Saida("101", "0", "100,00"),
                      M105Saida("01", "50", "100,00", "1,000", "A"),
-                     M105Saida("02", "50", "3,00", "1,000", "CARRIED"),
                      M100Saida("201", "0", "5,00"),
+                     M105Saida("02", "50", "3,00", "1,000", "B"),
                  }));
+}
+
+TEST(BlocoMUnificacao, ADetailWhoseParentIsOnlyInAnEarlierFileStops) {
+    struct Caso {
+        std::string pai, linha, codigo, codigoPai;
+    };
+    const std::vector<Caso> casos = {
+        {M100("101", "0", "1"), M105("01", "50", "1", "1", "D"), "M105", "M100"},
+        {"|M500|101|0|0|7,6|0|0|1|0|0|0|1|0|0|0|", M105("01", "50", "1", "1", "D").replace(1, 4, "M505"), "M505", "M500"},
+        {"|M400|06|1|||", "|M410|101|1|||", "M410", "M400"},
+        {"|M800|06|1|||", "|M810|101|1|||", "M810", "M800"},
+    };
+    for (const auto& c : casos) {
+        // The head office's record does not count for the branch's line, which stands sixth.
+        TArquivosM arquivos({{c.pai}, {c.linha, c.pai}});
+        EXPECT_EQ(arquivos.Erro(), arquivos.Caminhos[1] + ", linha 6: Registro " + c.codigo + " sem um registro " +
+                                       c.codigoPai + " antes dele no mesmo arquivo.")
+            << c.codigo;
+    }
 }
 
 TEST(BlocoMUnificacao, CofinsDetailsGoUnderTheCurrentM500AndAreAlwaysSearched) {
@@ -360,13 +377,10 @@ TEST(BlocoMUnificacao, UntaxedRevenueByCstAndItsDetails) {
     });
     EXPECT_EQ(m, (TLinhas{"|M400|06|110,00|3.01|HEAD|", "|M410|101|66,00|C1|D1|", "|M410|102|40,00|||",
                           "|M410|103|4,00|||", "|M400|07|5,00|||", "|M410|101|5,00|||", "|M410|101|1,00|||"}));
-    // The COFINS twin, with a CST of one character; its first M810 has no M800 yet and is dropped. The context crosses files: the branch's first M810
-    // joins the head office's M800 unsearched (that M800 line made a new record), and is then never
-    // the one found, being the second of its key.
+    // The COFINS twin, with a CST of one character; its first M810 has no M800 yet and is dropped.
     const auto c = Registros({{"|M810|999|1|||", "|M800|06|100|3.01|HEAD|", "|M810|101|60|||"},
-                              {"|M810|101|1|||", "|M800|06|10|3.01||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
-    EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M810|101|1,00|||", "|M800|7|5,00|||",
-                          "|M810|101|5,00|||"}));
+                              {"|M800|06|10|3.01||", "|M810|101|6|||", "|M800|7|5|||", "|M810|101|5|||"}});
+    EXPECT_EQ(c, (TLinhas{"|M800|06|110,00|3.01|HEAD|", "|M810|101|66,00|||", "|M800|7|5,00|||", "|M810|101|5,00|||"}));
 }
 
 TEST(BlocoMUnificacao, UntaxedRevenueAndItsDetailsAreKeptApartByAccount) {
@@ -499,11 +513,11 @@ TEST(BlocoMUnificacao, ReadingErrorsNameTheFileAndLine) {
         std::string linha, mensagem;
     };
     const std::vector<Caso> casos = {
-        {M100("101", "x", "1"), "'x' is not a valid integer value"},
-        {M100("101", "", "1"), "'' is not a valid integer value"},
-        {M100("101", "0", "1,2,3"), "'1,2,3' is not a valid floating point value"},
-        {"|M100|101|0|1|", "List index out of bounds (5)"},
-        {"|M400|06|abc|||", "'abc' is not a valid floating point value"},
+        {M100("101", "x", "1"), "Registro M100, campo 3 (IND_CRED_ORI): 'x' is not a valid integer value"},
+        {M100("101", "", "1"), "Registro M100, campo 3 (IND_CRED_ORI): '' is not a valid integer value"},
+        {M100("101", "0", "1,2,3"), "Registro M100, campo 8 (VL_CRED): '1,2,3' is not a valid floating point value"},
+        {"|M100|101|0|1|", "Registro M100, campo 5 (ALIQ_PIS): List index out of bounds (5)"},
+        {"|M400|06|abc|||", "Registro M400, campo 3 (VL_TOT_REC): 'abc' is not a valid floating point value"},
     };
     for (const auto& c : casos) {
         TArquivosM arquivos({{M200("0")}, {M200("0"), c.linha}});
@@ -511,7 +525,7 @@ TEST(BlocoMUnificacao, ReadingErrorsNameTheFileAndLine) {
     }
     // A malformed line is refused even when its key would merge it.
     TArquivosM soma({{M200("0"), M210("01", "1,65", "1")}, {M200("0"), "|M210|01|y|1|1|2|1|1,65|3|0,8|1|0|0|0|0|1|"}});
-    EXPECT_EQ(soma.Erro(), soma.Caminhos[1] + ", linha 7: 'y' is not a valid floating point value");
+    EXPECT_EQ(soma.Erro(), soma.Caminhos[1] + ", linha 7: Registro M210, campo 3 (VL_REC_BRT): 'y' is not a valid floating point value");
 }
 
 }  // namespace

@@ -74,13 +74,13 @@ TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
     const TCasoRuim casos[] = {
         {"empty line", "linha-vazia.txt", false, "linha 5: List index out of bounds (1)"},
         {"line without a bar", "linha-sem-barra.txt", false, "linha 4: List index out of bounds (1)"},
-        {"line of one field", "linha-de-um-campo.txt", false, "linha 4: List index out of bounds (2)"},
-        {"non-numeric integer", "inteiro-nao-numerico.txt", false, "linha 6: '0A' is not a valid integer value"},
-        {"malformed date", "data-malformada.txt", false, "linha 6: '1O/01/2024' is not a valid date"},
-        {"impossible date", "data-impossivel.txt", false, "linha 6: '31/02/2024' is not a valid date"},
+        {"line of one field", "linha-de-um-campo.txt", false, "linha 4: Registro 0150, campo 2 (COD_PART): List index out of bounds (2)"},
+        {"non-numeric integer", "inteiro-nao-numerico.txt", false, "linha 6: Registro C100, campo 6 (COD_SIT): '0A' is not a valid integer value"},
+        {"malformed date", "data-malformada.txt", false, "linha 6: Registro C100, campo 10 (DT_DOC): '1O/01/2024' is not a valid date"},
+        {"impossible date", "data-impossivel.txt", false, "linha 6: Registro C100, campo 10 (DT_DOC): '31/02/2024' is not a valid date"},
         {"malformed decimal", "decimal-malformado.txt", false,
-         "linha 6: '1230,0,0' is not a valid floating point value"},
-        {"line shorter than its record", "linha-curta.txt", false, "linha 6: List index out of bounds (9)"},
+         "linha 6: Registro C100, campo 12 (VL_DOC): '1230,0,0' is not a valid floating point value"},
+        {"line shorter than its record", "linha-curta.txt", false, "linha 6: Registro C100, campo 9 (CHV_NFE): List index out of bounds (9)"},
         {"over-long field at writing", "campo-longo.txt", false,
          "linha 4: Registro 0150, campo 3 (NOME): O string \"FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR "
          "FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR FORNECEDOR\" ultrapassou o limite "

@@ -94,11 +94,12 @@ TEST_P(Invariantes, HoldOnAGeneratedSet) {
     for (const auto& codigo : CodigosPorChave) {
         EXPECT_LE(naSaida[codigo], naEntrada[codigo]) << codigo;
         const auto campos = CamposDoRegistro(*RegistroDoLeiaute(codigo));
-        for (std::size_t i = 0; i < campos.size(); ++i)
-            if (CampoDeValor(campos[i]))
-                EXPECT_NEAR(Soma(saida, codigo, static_cast<int>(i) + 2), Soma(entrada, codigo, static_cast<int>(i) + 2),
-                            0.005 * (1 + naEntrada[codigo]))
-                    << codigo << " field " << i + 2;
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            if (!CampoDeValor(campos[i])) continue;
+            const int n = static_cast<int>(i) + 2;
+            EXPECT_NEAR(Soma(saida, codigo, n), Soma(entrada, codigo, n), 0.005 * static_cast<double>(1 + naEntrada[codigo]))
+                << codigo << " field " << n;
+        }
     }
 
     // Totals of the assessment: one M200 and one M600 summing every file's, field by field.

@@ -110,11 +110,11 @@ TEST(Motor, ReadingErrorsNameTheFileAndTheLine) {
     auto semBarra = p.Grava("sembarra.txt", {"|0001|0|", "0140 sem barras"});
     EXPECT_EQ(ErroDe(m, {semBarra}), semBarra + ", linha 2: List index out of bounds (1)");
     auto m2 = p.Grava("m2.txt", {"|0000|6|0|||01012024|31012024|E|1|SP|x||00|0|"});
-    EXPECT_EQ(ErroDe(m2), m2 + ", linha 1: 'x' is not a valid integer value");
+    EXPECT_EQ(ErroDe(m2), m2 + ", linha 1: Registro 0000, campo 11 (COD_MUN): 'x' is not a valid integer value");
     auto m3 = p.Grava("m3.txt", {"|0000|006|0|||31022024|31012024|E|1|SP|3550308||00|0|"});
-    EXPECT_EQ(ErroDe(m3), m3 + ", linha 1: '31/02/2024' is not a valid date");
+    EXPECT_EQ(ErroDe(m3), m3 + ", linha 1: Registro 0000, campo 4 (DT_INI): '31/02/2024' is not a valid date");
     auto m4 = p.Grava("m4.txt", {"|0000|006|0|||01012024|31012024|E|"});
-    EXPECT_EQ(ErroDe(m4), m4 + ", linha 1: List index out of bounds (9)");
+    EXPECT_EQ(ErroDe(m4), m4 + ", linha 1: Registro 0000, campo 7 (CNPJ): List index out of bounds (9)");
     auto m5 = p.Grava("m5.txt", {"|0000|006|0|||01012024|31012024|E|11222333000181|SP|3550308||00|0|", "|0100|JOAO|"});
     EXPECT_EQ(ErroDe(m5), m5 + ", linha 2: Registro 0100 sem um registro 0001 antes dele no mesmo arquivo.");
     EXPECT_EQ(ErroDe(p / "nao-existe.txt"), "Não foi possível ler o arquivo \"" + (p / "nao-existe.txt") +

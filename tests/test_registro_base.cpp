@@ -74,11 +74,11 @@ TEST(RegistroBase, ReadsAndRendersFromItsTable) {
 }
 
 TEST(RegistroBase, ReadingErrors) {
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "'x' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA||1|05032024|"); }), "'' is not a valid integer value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "'1,2,3' is not a valid floating point value");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "'31/02/2024' is not a valid date");
-    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|"); }), "List index out of bounds (5)");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|x|1|05032024|"); }), "Registro 0140, campo 4 (QTD): 'x' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA||1|05032024|"); }), "Registro 0140, campo 4 (QTD): '' is not a valid integer value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1,2,3|05032024|"); }), "Registro 0140, campo 5 (VL): '1,2,3' is not a valid floating point value");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|1|31022024|"); }), "Registro 0140, campo 6 (DT): '31/02/2024' is not a valid date");
+    EXPECT_EQ(Erro([] { Le("|0140|P1|ANA|1|"); }), "Registro 0140, campo 5 (VL): List index out of bounds (5)");
 }
 
 TEST(RegistroBase, TextoLinhaNamesRecordFieldAndName) {
@@ -303,7 +303,10 @@ TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
             const std::string erroEsperado = Erro([&] { esperado = ValorDeReferencia(def, item); });
             TRegistroTeste lido(descritor);
             const std::string erroLido = Erro([&] { lido.LeCampos(TItensLinha(linha)); });
-            ASSERT_EQ(erroLido, erroEsperado);
+            // A reading error names the record and the field before the conversion's own message.
+            ASSERT_EQ(erroLido, erroEsperado == "(no error)"
+                                    ? erroEsperado
+                                    : "Registro 0140, campo 2 (" + std::string(def.Nome) + "): " + erroEsperado);
             if (erroLido != "(no error)") continue;
             ASSERT_EQ(lido.Valor(2), esperado);
             TRegistroTeste aMao(descritor);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "apoio/bloco9.h"
 #include "apoio/registros.h"
 #include "consolidation/uConsolidacao.h"
 #include "consolidation/uRelatorio.h"
@@ -102,8 +103,11 @@ TEST(Relatorio, FiguresOfEachFileMergesAndOutputAgainstHandCounts) {
     EXPECT_EQ(e.Relatorio.ValoresOmitidos(),
               (std::map<std::string, std::map<int, long>>{
                   {"0200 CEST", {{1, 1}}}, {"0500 NIVEL", {{2, 1}}}, {"0500 NOME_CTA", {{2, 1}}}}));
-    EXPECT_TRUE(e.Relatorio.Avisos().empty());
-    EXPECT_TRUE(e.AvisosPerguntados.empty());
+    // The line of no code of the layout is the one warning: the counts agree with the lines.
+    const std::vector<std::string> avisos = {
+        matriz + ": 1 linha que não é um registro do leiaute e não vai para o arquivo gerado: linha 13, \"|C186|1|\"."};
+    EXPECT_EQ(e.Relatorio.Avisos(), avisos);
+    EXPECT_EQ(e.AvisosPerguntados, std::vector<std::vector<std::string>>{avisos});
 
     // Output: 0000 0001 0100 0110 0140 0200 0140 0500 0990; A001 A010 A010 A990; C001 C010 C180 C990; D, F,
     // M and 1 with opening and closer; block 9 with one 9900 for each of the 27 codes.
@@ -208,9 +212,11 @@ class AvisosDasEntradas : public ::testing::TestWithParam<TCasoAviso> {};
 TEST_P(AvisosDasEntradas, WarnWithoutStopping) {
     const TCasoAviso& caso = GetParam();
     TPastaTemporaria p;
-    const auto matriz = p.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(),
-                                                   {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"}));
-    const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz)) : p.Grava("filial.txt", caso.Filial);
+    // Whole files, with their block 9: the checks of each file against itself find nothing.
+    const auto matriz = p.Grava("matriz.txt", apoio::ComBloco9(Seguidas(apoio::CabecalhoMatriz(),
+                                                                         {"|0140||EMPRESA MODELO LTDA|11222333000181|SP||3550308|||"})));
+    const auto filial = caso.MesmoConteudo ? p.GravaBytes("copia.txt", apoio::LeBytes(matriz))
+                                           : p.Grava("filial.txt", apoio::ComBloco9(caso.Filial));
     TExecucao e;
     bool gravou = false;
     Executa(e, p, {matriz, filial}, true, &gravou);

@@ -277,7 +277,13 @@ void AcrescentaDecimalExato(std::string& destino, double valor, int decimais, ch
     const char* k = buf;
     for (; k < fim && *k != 'e'; ++k)
         if (*k >= '0' && *k <= '9') digitos[nd++] = *k;
-    int expoente = std::atoi(k + 1);
+    // The exponent ends where to_chars stopped: the buffer has no terminating NUL to read up to.
+    int expoente = 0;
+    if (k < fim) {
+        const char* e = k + 1;
+        if (e < fim && *e == '+') ++e;
+        std::from_chars(e, fim, expoente);
+    }
     if (valor == 0) expoente = 0, nd = 1, digitos[0] = '0';
     // Digit i has weight 10^(expoente - i); keep those whose weight is at least 10^-decimais.
     const int manter = expoente + 1 + decimais;

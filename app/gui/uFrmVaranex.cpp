@@ -1,6 +1,7 @@
 #include "app/gui/uFrmVaranex.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -322,8 +323,12 @@ void TFrmVaranexSPED::MontaControles() {
     Label6 = NovoRotuloNegrito(this, "Label6", QStringLiteral("<- 3º Passo: Unifique o Arquivo"),
                                QRect(470, 397, 310, 30));
 
-    // Between the second step's label and the progress bar, (470, 308)-(780, 344) is kept free for an
-    // option of the run.
+    // Between the second step's label and the progress bar: the option of the run.
+    ChkConverterUtf8 = new QCheckBox(QStringLiteral("Converter texto UTF-8 para ISO-8859-1"), this);
+    ChkConverterUtf8->setObjectName(QStringLiteral("ChkConverterUtf8"));
+    ChkConverterUtf8->setGeometry(470, 312, 310, 24);
+    ChkConverterUtf8->setToolTip(QStringLiteral(
+        "Grava em ISO-8859-1, como o validador da Receita espera, o texto dos arquivos que estão em UTF-8"));
     BarraProgresso = new QProgressBar(this);
     BarraProgresso->setObjectName(QStringLiteral("BarraProgresso"));
     BarraProgresso->setGeometry(470, 350, 220, 24);
@@ -342,7 +347,8 @@ void TFrmVaranexSPED::MontaControles() {
     setTabOrder(BtnDescer, BtnFilial);
     setTabOrder(BtnFilial, BtnLimpar);
     setTabOrder(BtnLimpar, BtnRelatorio);
-    setTabOrder(BtnRelatorio, BitBtn1);
+    setTabOrder(BtnRelatorio, ChkConverterUtf8);
+    setTabOrder(ChkConverterUtf8, BitBtn1);
     setTabOrder(BitBtn1, BtnCancelar);
 }
 
@@ -489,7 +495,7 @@ void TFrmVaranexSPED::closeEvent(QCloseEvent* VfEvento) {
 }
 
 void TFrmVaranexSPED::DefineEmExecucao(bool VfEmExecucao) {
-    for (QWidget* w : std::initializer_list<QWidget*>{GroupBox1, GroupBox2, BtnLimpar, BtnRelatorio, BitBtn1})
+    for (QWidget* w : std::initializer_list<QWidget*>{GroupBox1, GroupBox2, BtnLimpar, BtnRelatorio, ChkConverterUtf8, BitBtn1})
         w->setEnabled(!VfEmExecucao);
     if (!VfEmExecucao) BtnRelatorio->setEnabled(MTemRelatorio);
     if (VfEmExecucao) BarraProgresso->reset();
@@ -539,7 +545,9 @@ void TFrmVaranexSPED::UnificaArquivos() {
         TCursorAmpulheta ampulheta;
         {
             TEmExecucao emExecucao([this](bool VfSim) { DefineEmExecucao(VfSim); });
-            resultado = MUnificacao->Executa(arquivos.front(), arquivos, CaminhoLocal(saida));
+            TOpcoesUnificacao opcoes;
+            opcoes.ConverteUtf8 = ChkConverterUtf8->isChecked();
+            resultado = MUnificacao->Executa(arquivos.front(), arquivos, CaminhoLocal(saida), opcoes);
         }
         if (resultado.Fim == TFimUnificacao::Concluida && !MFecharAoTerminar) {
             const TRelatorioUnificacao& relatorio = *resultado.Relatorio;
@@ -564,7 +572,14 @@ void TFrmVaranexSPED::UnificaArquivos() {
         case TFimUnificacao::Cancelada:
             MDialogos.Informa(this, resultado.Mensagem);
             break;
-        case TFimUnificacao::Falhou:
-            throw EVaranex(resultado.Mensagem.toStdString());
+        case TFimUnificacao::Falhou: {
+            // What the checks of the inputs found often tells why a line could not be read.
+            std::string mensagem = resultado.Mensagem.toStdString();
+            if (resultado.ErroDeLeitura && resultado.Relatorio && !resultado.Relatorio->Avisos().empty()) {
+                mensagem += "\n\nAvisos sobre os arquivos de entrada:";
+                for (const auto& a : resultado.Relatorio->Avisos()) mensagem += "\n- " + a;
+            }
+            throw EVaranex(mensagem);
+        }
     }
 }

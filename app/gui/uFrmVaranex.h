@@ -9,6 +9,7 @@
 
 #include "app/gui/uDialogosVaranex.h"
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -98,6 +99,8 @@ private:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QPushButton* BtnRelatorio = nullptr;
+    // Input files in UTF-8 written as ISO-8859-1.
+    QCheckBox* ChkConverterUtf8 = nullptr;
     // Shown while a consolidation runs: files loaded, passes done and the writing; and the way to stop it.
     QProgressBar* BarraProgresso = nullptr;
     QPushButton* BtnCancelar = nullptr;

@@ -7,6 +7,7 @@
 
 #include "consolidation/uConsolidacao.h"
 #include "util/configuracao_regional.h"
+#include "util/erros.h"
 
 TUnificacaoEmSegundoPlano::TUnificacaoEmSegundoPlano(QObject* VfContexto,
                                                      std::function<void(const TProgresso&)> VfAoProgredir,
@@ -15,7 +16,8 @@ TUnificacaoEmSegundoPlano::TUnificacaoEmSegundoPlano(QObject* VfContexto,
 
 TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMatriz,
                                                         const std::vector<std::string>& VfArquivos,
-                                                        const std::string& VfSaida) {
+                                                        const std::string& VfSaida,
+                                                        const TOpcoesUnificacao& VfOpcoes) {
     // A request of its own for each run: a Cancel of an earlier run is not carried over.
     MCancelamento = std::make_unique<TCancelamento>();
     MEmAndamento = true;
@@ -48,7 +50,7 @@ TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMat
             return continua;
         };
         try {
-            resultado.Fim = UnificaParaArquivo(VfMatriz, VfArquivos, VfSaida, *relatorio, acompanhamento)
+            resultado.Fim = UnificaParaArquivo(VfMatriz, VfArquivos, VfSaida, *relatorio, acompanhamento, VfOpcoes)
                                 ? TFimUnificacao::Concluida
                                 : TFimUnificacao::AvisosRecusados;
         } catch (const EUnificacaoCancelada& e) {
@@ -57,6 +59,7 @@ TResultadoUnificacao TUnificacaoEmSegundoPlano::Executa(const std::string& VfMat
         } catch (const std::exception& e) {
             resultado.Fim = TFimUnificacao::Falhou;
             resultado.Mensagem = QString::fromUtf8(e.what());
+            resultado.ErroDeLeitura = dynamic_cast<const EErroLeitura*>(&e) != nullptr;
         } catch (...) {
             resultado.Fim = TFimUnificacao::Falhou;
             resultado.Mensagem = QStringLiteral("Erro inesperado.");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "consolidation/uConsolidacao.h"
 #include "consolidation/uRelatorio.h"
 #include "util/cancelamento.h"
 
@@ -20,6 +21,7 @@ enum class TFimUnificacao { Concluida, AvisosRecusados, Cancelada, Falhou };
 struct TResultadoUnificacao {
     TFimUnificacao Fim = TFimUnificacao::Falhou;
     QString Mensagem;  // the failure's message
+    bool ErroDeLeitura = false;  // the failure was a line of an input that could not be read
     std::shared_ptr<const TRelatorioUnificacao> Relatorio;
 };
 
@@ -32,7 +34,7 @@ public:
     // Runs the consolidation (as the command does, to a temporary file renamed at the end) and returns
     // how it ended; meanwhile the window's thread handles its events. Called on the window's thread.
     TResultadoUnificacao Executa(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
-                                 const std::string& VfSaida);
+                                 const std::string& VfSaida, const TOpcoesUnificacao& VfOpcoes = {});
     bool EmAndamento() const { return MEmAndamento; }
     // Asks the run under way, if any, to stop at its next check.
     void Cancela() {

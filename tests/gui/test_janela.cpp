@@ -1,5 +1,6 @@
 // Tests of the main window: the real window on the offscreen platform, its dialogs answered by a script.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -36,6 +37,7 @@
 #include "app/gui/uJanelaRelatorio.h"
 #include "bench/gerador.h"
 #include "consolidation/uConsolidacao.h"
+#include "tests/apoio/bloco9.h"
 #include "util/configuracao_regional.h"
 
 namespace {
@@ -154,7 +156,8 @@ QByteArray LeBytes(const QString& caminho) {
     return f.readAll();
 }
 
-std::vector<std::string> ArquivoSped(const std::string& nome, const std::string& cnpj, const std::string& codEst) {
+// Block 0 of a file of one establishment.
+std::vector<std::string> RegistrosSped(const std::string& nome, const std::string& cnpj, const std::string& codEst) {
     return {
         "|0000|006|0|||01012024|31012024|" + nome + "|" + cnpj + "|SP|3550308||00|0|",
         "|0001|0|",
@@ -163,11 +166,12 @@ std::vector<std::string> ArquivoSped(const std::string& nome, const std::string&
         "|0110|1|1|1|1|",
         "|0140|" + codEst + "|" + nome + "|" + cnpj + "|SP|123456789|3550308|||",
         "|0990|6|",
-        "|9001|1|",
-        "|9900|0000|1|",
-        "|9990|3|",
-        "|9999|9|",
     };
+}
+
+// The whole file, with its block 9: it raises no warning about the inputs.
+std::vector<std::string> ArquivoSped(const std::string& nome, const std::string& cnpj, const std::string& codEst) {
+    return apoio::ComBloco9(RegistrosSped(nome, cnpj, codEst));
 }
 
 // Runs the command line on the same inputs; returns its output file's bytes.
@@ -264,6 +268,7 @@ private slots:
     void progressBarAdvancesWhileConsolidating();
     void reportInItsOwnWindowAfterTheConsolidation();
     void inputWarningsAskedBeforeWriting();
+    void utf8TextConvertedByTheCheckBox();
     void reportHighlightsWarningsAndWhatIsNotCarried();
     void severalBranchesAtOnceInTheChosenOrder();
     void filesDroppedOnTheListAndOnTheHeadOffice();
@@ -867,7 +872,7 @@ void TTestesJanela::reportInItsOwnWindowAfterTheConsolidation() {
     for (const QString& trecho :
          {QStringLiteral("Relatório da unificação"), QStringLiteral("Avisos\n  Nenhum aviso."),
           QStringLiteral("Arquivo 1 (matriz): ") + matriz, QStringLiteral("Arquivo 2 (filial): ") + filial,
-          QStringLiteral("Empresa: FILIAL"), QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 10"),
+          QStringLiteral("Empresa: FILIAL"), QStringLiteral("Estabelecimentos: 11222333000262"), QStringLiteral("Linhas: 19"),
           QStringLiteral("Arquivo gerado: ")})
         QVERIFY2(relatorio.contains(trecho), qPrintable(trecho + QStringLiteral("\n") + relatorio));
     // What is shown is what is copied and saved.
@@ -915,13 +920,51 @@ void TTestesJanela::inputWarningsAskedBeforeWriting() {
     QVERIFY(c.JanelaRelatorio()->Texto().contains(QStringLiteral("\nAvisos\n  ") + aviso + QStringLiteral("\n")));
 }
 
+void TTestesJanela::utf8TextConvertedByTheCheckBox() {
+    TCena c;
+    const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
+    // A branch whose text is UTF-8: "SÃO PAULO" with the two bytes of UTF-8's "Ã".
+    const QString filial = c.Grava(QStringLiteral("filial.txt"),
+                                   ArquivoSped("FILIAL S\xC3\x83O PAULO", "11222333000262", "F1"));
+    c.Escolhe("BtnMatriz", matriz);
+    c.Escolhe("BtnFilial", filial);
+    auto* caixa = c.Controle<QCheckBox>("ChkConverterUtf8");
+    QVERIFY(caixa);
+    QVERIFY(!caixa->isChecked());
+    QVERIFY(QRect(0, 0, 788, 438).contains(caixa->geometry()));
+    const QString saida = c.Caminho(QStringLiteral("saida.txt"));
+    // Unchecked: the warning is asked about, and a No writes nothing.
+    const QString aviso = QStringLiteral("%1: o texto está em UTF-8, não em ISO-8859-1 (2 linhas com caracteres UTF-8, "
+                                         "a primeira a linha 1): o validador da Receita mostrará esses caracteres "
+                                         "trocados, a menos que sejam convertidos para ISO-8859-1.").arg(filial);
+    c.Dialogos.Respostas.push_back(false);
+    c.Escolhe("BitBtn1", saida);
+    QVERIFY(!QFile::exists(saida));
+    // Checked: nothing to ask, and the file is the one the command writes with --converter-utf8.
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QVERIFY(caixa->isChecked());
+    c.Escolhe("BitBtn1", saida);
+    CONFERE_CHAMADAS(c, Abrir(QString()), Abrir(matriz), Abrir(filial),
+                     TChamada{QStringLiteral("pergunta"),
+                              QStringLiteral("Atenção:\n\n- ") + aviso + QStringLiteral("\n\nDeseja continuar a unificação?"),
+                              false},
+                     Abrir(saida), Concluida(saida));
+    const QByteArray gravado = LeBytes(saida);
+    QVERIFY(gravado.contains("|FILIAL S\xC3O PAULO|"));
+    QCOMPARE(gravado, SaidaDoComando({matriz, filial, QStringLiteral("--converter-utf8")},
+                                     c.Caminho(QStringLiteral("comando.txt"))));
+}
+
 void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     TCena c;
     // A branch of another company (a warning) with a line of a code no pass takes.
-    std::vector<std::string> linhasFilial = ArquivoSped("OUTRA EMPRESA", "99888777000162", "X");
-    linhasFilial.insert(linhasFilial.begin() + 5, "|X999|NAO LEVADO|");
+    // That code is no record of the layout either: a warning of its own, before the other.
+    std::vector<std::string> registrosFilial = RegistrosSped("OUTRA EMPRESA", "99888777000162", "X");
+    registrosFilial.insert(registrosFilial.begin() + 5, "|X999|NAO LEVADO|");
     const QString matriz = c.GravaSped(QStringLiteral("matriz.txt"), "MATRIZ");
-    const QString filial = c.Grava(QStringLiteral("filial.txt"), linhasFilial);
+    const QString filial = c.Grava(QStringLiteral("filial.txt"), apoio::ComBloco9(registrosFilial));
+    const QString avisoLeiaute = QStringLiteral("%1: 1 linha que não é um registro do leiaute e não vai para o "
+                                                "arquivo gerado: linha 6, \"|X999|NAO LEVADO|\".").arg(filial);
     const QString aviso = QStringLiteral("A filial \"%1\" tem o CNPJ 99888777000162, de raiz diferente da matriz "
                                          "(11222333000181).").arg(filial);
     c.Escolhe("BtnMatriz", matriz);
@@ -935,10 +978,12 @@ void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     const QString texto = janela->Texto();
     const QString naoLevada = QStringLiteral("X999: 1 (arquivo 2: 1)");
     // Warnings first, then what was not carried, then the files.
+    const qsizetype posAvisoLeiaute = texto.indexOf(avisoLeiaute);
     const qsizetype posAviso = texto.indexOf(aviso);
     const qsizetype posNaoLevada = texto.indexOf(naoLevada);
     const qsizetype posArquivos = texto.indexOf(QStringLiteral("Arquivo 1 (matriz): "));
-    QVERIFY2(posAviso > 0 && posNaoLevada > posAviso && posArquivos > posNaoLevada, qPrintable(texto));
+    QVERIFY2(posAvisoLeiaute > 0 && posAviso > posAvisoLeiaute && posNaoLevada > posAviso && posArquivos > posNaoLevada,
+             qPrintable(texto));
     const qsizetype posSecao = texto.indexOf(QStringLiteral("\nLinhas não levadas ao arquivo gerado, por registro\n"));
     QVERIFY2(posSecao > posAviso && posSecao < posNaoLevada && texto.contains(QStringLiteral("\n  ") + naoLevada + '\n'),
              qPrintable(texto));
@@ -963,8 +1008,12 @@ void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
     QTest::keyClick(busca, Qt::Key_Return);
     QCOMPARE(conteudo->textCursor().selectedText(), QStringLiteral("X999"));
     const int primeira = conteudo->textCursor().selectionStart();
+    // Two of them, the warning's and the line not carried: the next is the other one, then the first again.
     QVERIFY(janela->LocalizaProximo());
-    QCOMPARE(conteudo->textCursor().selectionStart(), primeira);  // the only one: found again from the top
+    QCOMPARE(conteudo->textCursor().selectedText(), QStringLiteral("X999"));
+    QVERIFY(conteudo->textCursor().selectionStart() != primeira);
+    QVERIFY(janela->LocalizaProximo());
+    QCOMPARE(conteudo->textCursor().selectionStart(), primeira);
     busca->setText(QStringLiteral("texto que o relatório não tem"));
     QVERIFY(!janela->LocalizaProximo());
     QCOMPARE(c.Controle<QLabel>("LblLocalizar")->text(), QStringLiteral("Não encontrado."));
@@ -1248,13 +1297,13 @@ void TTestesJanela::branchDialogTakesSeveralFilesWithAFilter() {
 void TTestesJanela::consolidationUsesTheWindowsRegionalSettings() {
     TCena c;
     // A head office with amounts, which the regional settings read and write.
-    std::vector<std::string> linhas = ArquivoSped("MATRIZ", "11222333000181", "");
-    linhas.insert(linhas.begin() + 6,
-                  {"|A001|0|", "|A010|11222333000181|",
-                   "|A100|1|0|PART01|00|A|1|123|CHAVE01|05012024|06012024|1.000,00|0|10,00|990,00|6,44|990,00|29,70|"
-                   "1,00|2,00|50,00|",
-                   "|A990|4|"});
-    const QString matriz = c.Grava(QStringLiteral("matriz.txt"), linhas);
+    std::vector<std::string> registros = RegistrosSped("MATRIZ", "11222333000181", "");
+    registros.insert(registros.end(),
+                     {"|A001|0|", "|A010|11222333000181|",
+                      "|A100|1|0|PART01|00|A|1|123|CHAVE01|05012024|06012024|1.000,00|0|10,00|990,00|6,44|990,00|29,70|"
+                      "1,00|2,00|50,00|",
+                      "|A990|4|"});
+    const QString matriz = c.Grava(QStringLiteral("matriz.txt"), apoio::ComBloco9(registros));
     const std::string entrada = CaminhoDoSistema(matriz);
     // The same file under the Brazilian settings, for comparison.
     const QString brasileira = c.Caminho(QStringLiteral("brasileira.txt"));
