@@ -96,7 +96,7 @@ TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
         {"head office whose first line is not 0000", "matriz-sem-0000.txt", true,
          "linha 1: O arquivo da matriz não começa pelo registro 0000."},
         // A NUL byte quoted in a message is shown, and the message goes on after it.
-        {"NUL inside a number", "nul-em-numero.txt", false, "linha 6: '0\\0A' is not a valid integer value"},
+        {"NUL inside a number", "nul-em-numero.txt", false, "linha 6: Registro C100, campo 6 (COD_SIT): '0\\0A' is not a valid integer value"},
         {"NUL inside a text", "nul-em-texto.txt", false,
          "linha 3: Registro 0140, campo 3 (Nome): O string \"EMPRESA\\0MODELO\" possui um caracter inválido na "
          "posição 8."},
