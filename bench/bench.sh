@@ -6,7 +6,9 @@
 # consolidation does), and `varanex-sped` consolidating them, with the consolidation's peak resident memory
 # from the kernel's accounting (wait4), each REPETICOES times (default 3) taking the median time. Outputs
 # are removed after each measure; inputs are kept under BENCH_DIR for the next run (`make bench-clean`
-# removes them). Last, the time per MB of the largest input against the smallest's.
+# removes them). Last, the time per MB of the largest input against the smallest's. Then (HOSTIS=0 leaves
+# them out) lines made of nothing but bars, MB_BARRAS MB each (default 100), whose memory must grow with
+# their bytes alone: a branch whose M200 is one such line, and a head office that is one (refused).
 set -euo pipefail
 
 BUILD=${BUILD:-build}
@@ -99,4 +101,45 @@ if [ "${#por_mb[@]}" -gt 1 ]; then
   echo
   awk -v a="${por_mb[0]}" -v b="${por_mb[${#por_mb[@]}-1]}" \
     'BEGIN {printf "Time per MB, largest input against smallest: %.2f times\n", b / a}'
+fi
+
+# Lines that are nothing but bars: a line keeps only the items its record reads, so the peak memory stays
+# near the input's size however many fields the line has.
+if [ "${HOSTIS:-1}" != 0 ]; then
+  MB_BARRAS=${MB_BARRAS:-100}
+  pasta=$BENCH_DIR/barras-$MB_BARRAS
+  mkdir -p "$pasta"
+  barras() { head -c $((MB_BARRAS * 1000000)) /dev/zero | tr '\0' '|'; }
+  if [ ! -f "$pasta/.gerado" ]; then
+    { head -n 3 examples/filial-campinas.txt; printf '|M001|0|\r\n|M200'; barras; printf '\r\n|9999|6|\r\n'; } > "$pasta/filial-m200.txt"
+    barras > "$pasta/matriz-barras.txt"
+    touch "$pasta/.gerado"
+  fi
+  linhas_hostis=()
+  mede_hostil() {
+    local descricao=$1 esperado=$2
+    shift 2
+    local bytes
+    bytes=$(cat "$@" | wc -c)
+    "$MEDE" "$SPED" "$@" -o "$pasta/consolidado.out" > /dev/null 2> "$pasta/hostil.medida" || true
+    rm -f "$pasta/consolidado.out"
+    local saida
+    saida=$(campo saida "$pasta/hostil.medida")
+    if [ "$saida" != "$esperado" ]; then
+      echo "bench: $descricao: exit $saida, expected $esperado" >&2
+      cat "$pasta/hostil.medida" >&2
+      exit 1
+    fi
+    linhas_hostis+=("$(awk -v d="$descricao" -v b="$bytes" -v s="$(campo segundos "$pasta/hostil.medida")" \
+                           -v kb="$(campo pico_kb "$pasta/hostil.medida")" -v e="$saida" 'BEGIN {
+      printf "| %-44s | %8.1f | %4d | %9.2f | %8.1f | %10.2f |\n", d, b / 1e6, e, s, kb * 1024 / 1e6, kb * 1024 / b }')")
+  }
+  mede_hostil "branch whose M200 is a line of bars" 0 examples/matriz.txt "$pasta/filial-m200.txt"
+  mede_hostil "head office that is a line of bars (refused)" 1 "$pasta/matriz-barras.txt"
+  echo
+  echo "Lines of nothing but bars ($MB_BARRAS MB each):"
+  echo
+  echo "| input                                        | input MB | exit | seconds   | peak MB  | peak/input |"
+  echo "|----------------------------------------------|---------:|-----:|----------:|---------:|-----------:|"
+  printf '%s\n' "${linhas_hostis[@]}"
 fi

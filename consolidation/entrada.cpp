@@ -22,6 +22,9 @@ std::string DescricaoErro(int erro) {
         case ENOTDIR: return "caminho inválido";
         case EIO: return "erro de leitura do disco";
         case ENODATA: return "o arquivo está vazio";
+        case ENODEV: return "o caminho é um dispositivo, não um arquivo";
+        case ENOTSOCK: return "o caminho é um socket, não um arquivo";
+        case ENOMEM: return "memória insuficiente para lê-lo";
         default: return std::strerror(erro);
     }
 }
@@ -44,6 +47,15 @@ std::size_t ContaQuebras(std::string_view texto) {
 
 [[noreturn]] void FalhaAbertura(const std::string& caminho, int erro) {
     throw EVaranex(Formata("Não foi possível ler o arquivo \"%s\": %s.", {caminho, DescricaoErro(erro)}));
+}
+
+// Only a regular file or a pipe is read: a device (/dev/zero, a terminal) may never end, a socket is no
+// file. The reason as DescricaoErro knows it, or 0.
+int TipoRecusado(mode_t modo) {
+    if (S_ISREG(modo) || S_ISFIFO(modo)) return 0;
+    if (S_ISDIR(modo)) return EISDIR;
+    if (S_ISSOCK(modo)) return ENOTSOCK;
+    return ENODEV;
 }
 
 struct TDescritorAberto {
@@ -71,11 +83,14 @@ namespace {
 std::unique_ptr<TBlocoBytes> LeBytes(const std::string& caminho) {
     struct stat st {};
     if (::stat(caminho.c_str(), &st) != 0) FalhaAbertura(caminho, errno);
-    if (S_ISDIR(st.st_mode)) FalhaAbertura(caminho, EISDIR);
+    if (const int recusa = TipoRecusado(st.st_mode)) FalhaAbertura(caminho, recusa);
     // Opened without waiting: a named pipe that nobody writes to reads as empty instead of hanging.
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) FalhaAbertura(caminho, errno);
     const TDescritorAberto aberto{fd};
+    // What was opened, in case the name was given to something else meanwhile.
+    if (::fstat(fd, &st) != 0) FalhaAbertura(caminho, errno);
+    if (const int recusa = TipoRecusado(st.st_mode)) FalhaAbertura(caminho, recusa);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     auto conteudo = std::make_unique<TBlocoBytes>(
         S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
@@ -135,9 +150,8 @@ void IndexaLinhas(TArquivoEntrada& a, std::string_view texto) {
     }
     marca(deslocamento + std::min(inicio, n));
 }
-}  // namespace
 
-TArquivoEntrada CarregaArquivo(const std::string& caminho) {
+TArquivoEntrada CarregaArquivoSemFalhaDeMemoria(const std::string& caminho) {
     TArquivoEntrada a;
     a.Caminho = caminho;
     a.Conteudo = LeBytes(caminho);
@@ -147,6 +161,15 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho) {
     if (texto.empty()) FalhaAbertura(caminho, ENODATA);
     IndexaLinhas(a, texto);
     return a;
+}
+}  // namespace
+
+TArquivoEntrada CarregaArquivo(const std::string& caminho) {
+    try {
+        return CarregaArquivoSemFalhaDeMemoria(caminho);
+    } catch (const std::bad_alloc&) {
+        FalhaAbertura(caminho, ENOMEM);
+    }
 }
 
 std::string_view TArquivoEntrada::Linha(std::size_t i) const {

@@ -35,8 +35,8 @@ inline std::uint32_t CodigoCompacto(std::string_view codigo) {
 }
 
 // Reads a file: a UTF-8 byte-order mark before the first line is dropped; CR LF, LF and CR end lines;
-// what follows the first 9999 line (a digital signature) is not read. Raises EVaranex naming the file
-// when it cannot be read.
+// what follows the first 9999 line (a digital signature) is not read. Only a regular file or a pipe is
+// read. Raises EVaranex naming the file when it cannot be read (memory that runs out included).
 TArquivoEntrada CarregaArquivo(const std::string& caminho);
 
 // Cuts a text into lines as CarregaArquivo does (without the 9999 rule).

@@ -1,6 +1,7 @@
 #include "consolidation/uClassUnificaArquivo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "consolidation/FuncoesVaranex.h"
@@ -365,6 +366,26 @@ void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegis
         if (VfItens.Existe(item) && !VfItens[item].empty())
             ContaValorOmitido(std::string(VfRegistro.Codigo()) + " " + d.Nome);
     }
+}
+
+void TClassUnificaArquivo::SomaCampo(TEFD_RegistroBase& VfRegistro, int VfCampo, double VfValor) const {
+    const double soma = VfRegistro.Decimal(VfCampo) + VfValor;
+    if (!std::isfinite(soma)) FalhaSomaNaoFinita(VfRegistro, VfCampo, {VfRegistro.ArquivoOrigem(), ArquivoAtual()});
+    VfRegistro.SetDecimal(VfCampo, soma);
+}
+
+void TClassUnificaArquivo::FalhaSomaNaoFinita(const TEFD_RegistroBase& VfRegistro, int VfCampo,
+                                              std::vector<int> VfArquivos) const {
+    std::sort(VfArquivos.begin(), VfArquivos.end());
+    VfArquivos.erase(std::unique(VfArquivos.begin(), VfArquivos.end()), VfArquivos.end());
+    std::string nomes;
+    for (const int a : VfArquivos) {
+        const bool daLista = a >= 1 && a <= static_cast<int>(MArquivosLidos->size());
+        if (!nomes.empty()) nomes += ", ";
+        nomes += "\"" + (daLista ? (*MArquivosLidos)[static_cast<std::size_t>(a - 1)].Caminho : MMatriz->Caminho) + "\"";
+    }
+    throw EVaranex(Formata("Registro %s, campo %d (%s): a soma dos valores lidos em %s não é um número finito.",
+                           {VfRegistro.Codigo(), std::int64_t{VfCampo}, VfRegistro.DefCampo(VfCampo).Nome, nomes}));
 }
 
 bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {

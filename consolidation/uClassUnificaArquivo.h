@@ -44,6 +44,14 @@ public:
     void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);
     // Counts one non-empty input value the output does not carry, for the file being read.
     void ContaValorOmitido(std::string_view VfCampo) { MRelatorio->ValorOmitido(ArquivoAtual(), VfCampo); }
+    // Adds VfValor, read from the file at hand, to the decimal field VfCampo of VfRegistro. A sum that is
+    // not a finite number (amounts past the largest a double holds) is never written: it raises the error
+    // of FalhaSomaNaoFinita with the record's own file and the one at hand.
+    void SomaCampo(TEFD_RegistroBase& VfRegistro, int VfCampo, double VfValor) const;
+    // "Registro %s, campo %d (%s): a soma dos valores lidos em <files> não é um número finito.", the files
+    // numbered as ArquivoAtual.
+    [[noreturn]] void FalhaSomaNaoFinita(const TEFD_RegistroBase& VfRegistro, int VfCampo,
+                                         std::vector<int> VfArquivos) const;
 
     // The first 0001 under the root; "Registro 0001 não encontrado." when there is none.
     TEFD_Registro_0001* LocalizaRegistro0001();

@@ -55,16 +55,6 @@ std::string Periodo(const TArquivoRelatorio& a) { return Data(a.DtIni) + " a " +
 
 std::string NomeBloco(char bloco) { return std::string("Bloco ") + bloco; }
 
-// The encoding of a file's text, for the report; empty for plain ASCII, which every encoding reads alike.
-std::string NomeCodificacao(const TCodificacaoArquivo& c) {
-    switch (c.Tipo) {
-        case TCodificacao::Ascii: return "";
-        case TCodificacao::Latin1: return "ISO-8859-1";
-        case TCodificacao::Utf8: return c.Convertido ? "UTF-8, gravado em ISO-8859-1" : "UTF-8";
-        case TCodificacao::Mista: return "UTF-8 e ISO-8859-1 misturados";
-    }
-    return "";
-}
 }  // namespace
 
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo) { return CodigoDeEstrutura(VfCodigo); }
@@ -204,7 +194,7 @@ void EscreveArquivo(std::ostream& s, const TArquivoRelatorio& a, std::size_t i) 
         s << "  CNPJ: " << Exibe(a.Cnpj) << "\n";
         s << "  Período: " << Periodo(a) << "\n";
     }
-    if (const std::string c = NomeCodificacao(a.Codificacao); !c.empty()) s << "  Codificação: " << c << "\n";
+    if (const std::string c = NomeDaCodificacao(a.Codificacao); !c.empty()) s << "  Codificação: " << c << "\n";
     s << "  Estabelecimentos:";
     if (a.Estabelecimentos.empty()) s << " nenhum";
     for (std::size_t k = 0; k < a.Estabelecimentos.size(); ++k) s << (k ? ", " : " ") << Exibe(a.Estabelecimentos[k]);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,16 @@ void TClassUnificaArquivo::UnificaBloco0() {
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));
     MAtual[rgEFD0900] = nullptr;
-    if (mescla.Composicoes.Count() > 0) MAtual[rgEFD0900] = Anexa(MAtual[rgEFD0001], mescla.Composicoes.retornaUnico());
+    if (mescla.Composicoes.Count() > 0) {
+        auto unico = mescla.Composicoes.retornaUnico();
+        for (int n = TEFD_Registro_0900::PrimeiroValor; n <= TEFD_Registro_0900::UltimoValor; ++n) {
+            if (std::isfinite(unico->Decimal(n))) continue;
+            std::vector<int> arquivos;
+            for (const auto& r : mescla.ComposicoesLidas) arquivos.push_back(r->ArquivoOrigem());
+            FalhaSomaNaoFinita(*unico, n, std::move(arquivos));
+        }
+        MAtual[rgEFD0900] = Anexa(MAtual[rgEFD0001], std::move(unico));
+    }
     // The head office's opening records, the company-level ones, the establishments and the merged ones
     // were made in that order: the layout's is another.
     OrdenaPeloLeiaute(*MAtual[rgEFD0001]);

@@ -91,8 +91,9 @@ TLadoM& Pis() { return GEstadoM->Pis; }
 TLadoM& Cofins() { return GEstadoM->Cofins; }
 
 // Field numbers below are shared by each PIS record and its COFINS twin.
-void Soma(TEFD_RegistroBase& r, const TEFD_RegistroBase& linha, std::initializer_list<int> campos) {
-    for (int n : campos) r.SetDecimal(n, r.Decimal(n) + linha.Decimal(n));
+void Soma(const TClassUnificaArquivo& u, TEFD_RegistroBase& r, const TEFD_RegistroBase& linha,
+          std::initializer_list<int> campos) {
+    for (int n : campos) u.SomaCampo(r, n, linha.Decimal(n));
 }
 
 // For the report: the line was summed into a record already made.
@@ -111,7 +112,7 @@ TEFD_RegistroBase* AplicaCredito(TClassUnificaArquivo& u, TLadoM& lado, std::uni
     if (auto it = lado.Creditos.find(chave); it != lado.Creditos.end()) {
         TEFD_RegistroBase& r = *it->second;
         Somada(u, *linha);
-        Soma(r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
+        Soma(u, r, *linha, {4, 6, 8, 9, 10, 11, 12, 14, 15});
         if (linha->Texto(13) == "1") r.SetTexto(13, "1");
         lado.CreditoSomado = true;
         return &r;
@@ -137,7 +138,7 @@ TEFD_RegistroBase* AplicaDetalheCredito(TClassUnificaArquivo& u, TLadoM& lado, T
         if (auto it = lado.DetalhesCredito.find(chave); it != lado.DetalhesCredito.end()) {
             TEFD_RegistroBase& r = *it->second;
             Somada(u, *linha);
-            Soma(r, *linha, {4, 5, 6, 7});
+            Soma(u, r, *linha, {4, 5, 6, 7});
             r.SetDecimal(9, linha->Decimal(9));
             r.SetTexto(10, linha->Texto(10));
             return &r;
@@ -153,7 +154,7 @@ template <class T>
 TEFD_RegistroBase* AplicaTotais(TClassUnificaArquivo& u, TEFD_RegistroBase* existente, std::unique_ptr<T> linha) {
     if (existente) {
         Somada(u, *linha);
-        Soma(*existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+        Soma(u, *existente, *linha, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
         return existente;
     }
     return u.Anexa(u.MAtual[rgEFDM001], std::move(linha));
@@ -166,7 +167,7 @@ TEFD_RegistroBase* AplicaDebito(TClassUnificaArquivo& u, TLadoM& lado, TEFD_Regi
     TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(3)), 0, 0};
     if (auto it = lado.Debitos.find(chave); it != lado.Debitos.end()) {
         Somada(u, *linha);
-        Soma(*it->second, *linha, {4});
+        Soma(u, *it->second, *linha, {4});
         return it->second;
     }
     T* r = u.Anexa(totais, std::move(linha));
@@ -182,8 +183,8 @@ TEFD_RegistroBase* AplicaContribuicao(TClassUnificaArquivo& u, TLadoM& lado, TEF
     if (auto it = lado.Contribuicoes.find(chave); it != lado.Contribuicoes.end()) {
         TEFD_RegistroBase& r = *it->second;
         Somada(u, *linha);
-        Soma(r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
-        if (linha->TemAjustesDaBase()) Soma(r, *linha, {5, 6, 7});
+        Soma(u, r, *linha, {3, 4, 9, 11, 12, 13, 14, 15, 16});
+        if (linha->TemAjustesDaBase()) Soma(u, r, *linha, {5, 6, 7});
         return &r;
     }
     linha->CamposIgnorados({linha->PosicaoNaLinha(10)});  // the rate per quantity is not combined
@@ -198,7 +199,7 @@ TEFD_RegistroBase* AplicaNaoTributada(TClassUnificaArquivo& u, TLadoM& lado, std
     TChaveM chave{nullptr, Junta(linha->Texto(2), linha->Texto(4)), 0, 0};
     if (auto it = lado.NaoTributadas.find(chave); it != lado.NaoTributadas.end()) {
         Somada(u, *linha);
-        Soma(*it->second, *linha, {3});
+        Soma(u, *it->second, *linha, {3});
         lado.NaoTributadaSomada = true;
         return it->second;
     }
@@ -222,7 +223,7 @@ TEFD_RegistroBase* AplicaDetalheNaoTributada(TClassUnificaArquivo& u, TLadoM& la
     if (lado.NaoTributadaSomada)
         if (auto it = lado.DetalhesNaoTributada.find(chave); it != lado.DetalhesNaoTributada.end()) {
             Somada(u, *linha);
-            Soma(*it->second, *linha, {3});
+            Soma(u, *it->second, *linha, {3});
             return it->second;
         }
     T* r = u.Anexa(naoTributada, std::move(linha));

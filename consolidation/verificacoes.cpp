@@ -166,6 +166,16 @@ std::vector<std::string> DiferencasDeContagem(const TArquivoEntrada& a, const TA
 }
 }  // namespace
 
+std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao) {
+    switch (VfCodificacao.Tipo) {
+        case TCodificacao::Ascii: return "";
+        case TCodificacao::Latin1: return "ISO-8859-1";
+        case TCodificacao::Utf8: return VfCodificacao.Convertido ? "UTF-8, gravado em ISO-8859-1" : "UTF-8";
+        case TCodificacao::Mista: return "UTF-8 e ISO-8859-1 misturados";
+    }
+    return "";
+}
+
 TCodificacaoArquivo ExaminaCodificacao(const TArquivoEntrada& VfArquivo) {
     TCodificacaoArquivo c;
     const std::string_view t = TrechoLido(VfArquivo);

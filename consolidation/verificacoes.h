@@ -27,6 +27,10 @@ struct TCodificacaoArquivo {
     bool Convertido = false;       // its UTF-8 text was rewritten as ISO-8859-1
 };
 
+// The encoding as the report names it ("ISO-8859-1", "UTF-8, gravado em ISO-8859-1", ...); empty for plain
+// ASCII, which every encoding reads alike.
+std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao);
+
 // The encoding of the lines read (up to the first 9999).
 TCodificacaoArquivo ExaminaCodificacao(const TArquivoEntrada& VfArquivo);
 

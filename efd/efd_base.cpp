@@ -296,7 +296,8 @@ std::uint64_t CamposAte(int ultimo) {
 
 void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
     MUltimoPronto = 0;
-    const int ultimo = VFItens.Count() - 1;
+    // The line's last item, as long as the record reads that far (a line with more is not cut further).
+    const int ultimo = VFItens.QuantidadeAte(UltimoCampo() + 1) - 1;
     if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64) return;
     const std::string_view linha = LinhaLida();
     if (linha.size() != VFItens.Linha().size() || linha.front() != '|' || linha.back() != '|' ||

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 const std::string_view CaracteresInvalidos(
@@ -125,6 +126,8 @@ void TEFD_LineBuilder::AddFloat(double N, int VFTamanho, int VFDecimais) {
         Acrescenta({});
         return;
     }
+    // An amount past the largest a double holds would otherwise go out as a made-up "0,00".
+    if (!std::isfinite(N)) throw EVaranex("O valor não é um número finito.");
     std::string& t = MTemporario;
     t.clear();
     AcrescentaDecimal(t, N, VFDecimais);

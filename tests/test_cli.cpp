@@ -152,7 +152,7 @@ TEST(Comando, StandardOutputThatCannotBeWrittenIsAFailure) {
     for (const auto& c : casos) {
         std::vector<std::string> argumentos{m, "-o", p / "saida.txt"};
         argumentos.insert(argumentos.end(), c.Opcoes.begin(), c.Opcoes.end());
-        const auto r = ExecutaCli(argumentos, "/dev/full");
+        const auto r = ExecutaCli(argumentos, {.SaidaPadrao = "/dev/full"});
         EXPECT_EQ(r.Saida, 1) << c.Descricao;
         EXPECT_EQ(r.Stderr, "Não foi possível escrever na saída padrão: não há espaço no disco.\n") << c.Descricao;
     }

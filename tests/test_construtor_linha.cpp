@@ -1,6 +1,8 @@
 // The line builder: what each Add operation writes, its width checks and its messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "efd/efd_base.h"
 #include "util/configuracao_regional.h"
 
@@ -80,10 +82,12 @@ TEST(ConstrutorLinha, MessagesOfEachFailure) {
               "O string \"" + std::string(256, 'x') + "\" ultrapassou o limite de 255 caracteres.");
     EXPECT_EQ(Erro([](auto& b) { b.AddStringFixo("123", 14); }),
               "O string \"123\" é inválido. Seu tamanho precisa ser de exatamente 14 caracteres.");
-    EXPECT_EQ(Erro([](auto& b) { b.AddInteiroFixo(1234, 3); }),
-              "O string \"1234\" ultrapassou o limite de 3 caracteres.");
-    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(-12.5, 4, 2); }),
-              "O string \"-12,50\" ultrapassou o limite de 4 caracteres.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddInteiroFixo(1234, 3); }), "O string \"1234\" ultrapassou o limite de 3 caracteres.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(-12.5, 4, 2); }), "O string \"-12,50\" ultrapassou o limite de 4 caracteres.");
+    // Never "0,00" for an amount that is no number.
+    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(1e308 * 10, 0, 2); }), "O valor não é um número finito.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(-1e308 * 10, 0, 2); }), "O valor não é um número finito.");
+    EXPECT_EQ(Erro([](auto& b) { b.AddFloat(std::nan(""), 0, 2); }), "O valor não é um número finito.");
     EXPECT_EQ(Erro([](auto& b) { b.AddAno(-0 + 99999); }), "99999 não é um ano válido.");
     EXPECT_EQ(Erro([](auto& b) { b.AddHora("25:00"); }), "\"25:00:00\" não é um horário válido.");
     // The colons go: "8:30" reads as 83:00:00.

@@ -3,6 +3,7 @@
 
 #include "apoio/registros.h"
 #include "consolidation/FuncoesVaranex.h"
+#include "efd/efd_bloco_M_pis.h"
 #include "util/configuracao_regional.h"
 #include "util/erros.h"
 
@@ -34,6 +35,40 @@ TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
     EXPECT_EQ(CodigoDaLinha("|C100|0|"), "C100");
     EXPECT_EQ(CodigoDaLinha("|9999"), "9999");
     EXPECT_EQ(CodigoDaLinha("nada"), "");
+}
+
+// Items are cut as they are asked for: in any order they are those of the whole line, and the line holds
+// only those asked (and one more, to know whether there are more).
+TEST(CorteDeLinha, ItemsAskedInAnyOrderAndNoMoreCut) {
+    const std::string linhas[] = {"|C100|0|1||55|", "|C100|0||", "|C100|0", "X|0000|", "", "sem barra", "|", "||||||"};
+    for (const std::string& linha : linhas) {
+        const std::vector<std::string> todos = Itens(linha);
+        for (int primeiro = 0; primeiro <= static_cast<int>(todos.size()); ++primeiro) {
+            TItensLinha it(linha);
+            EXPECT_EQ(it.Existe(primeiro), primeiro < static_cast<int>(todos.size())) << linha << " " << primeiro;
+            EXPECT_LE(it.QuantidadeCortada(), primeiro + 1) << linha;
+            for (int n = static_cast<int>(todos.size()) - 1; n >= 0; --n) EXPECT_EQ(it[n], todos[static_cast<std::size_t>(n)]) << linha;
+            EXPECT_EQ(it.Count(), static_cast<int>(todos.size())) << linha;
+        }
+    }
+    const std::string barras = "|M200" + std::string(1'000'000, '|');
+    TItensLinha it(barras);
+    EXPECT_EQ(it.Codigo(), "M200");
+    EXPECT_EQ(it[13], "");
+    EXPECT_EQ(it.QuantidadeCortada(), 14);
+    EXPECT_EQ(it.QuantidadeAte(20), 21);
+    EXPECT_EQ(it.QuantidadeCortada(), 21);
+    EXPECT_EQ(it.Count(), 1'000'001);
+}
+
+// A record read from a line of a million bars cuts no further than its last field and one more.
+TEST(CorteDeLinha, RecordReadFromAnEndlessLineCutsOnlyItsFields) {
+    const std::string barras = "|M200" + std::string(1'000'000, '|');
+    TEFD_Registro_M200 r;
+    TItensLinha it(barras);
+    r.LeCampos(it);
+    EXPECT_LE(it.QuantidadeCortada(), r.UltimoCampo() + 2);
+    EXPECT_EQ(r.Decimal(2), 0);
 }
 
 TEST(FuncoesVaranex, ReplaceAndContain) {

@@ -2,10 +2,15 @@
 // see (file, line and the system's text), exit code 1, nothing on stdout and no output file written. Then
 // the inputs that must work.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +37,38 @@ void ConfereRecusa(const std::vector<std::string>& entradas, const std::string& 
     EXPECT_TRUE(fs::is_empty(p.Caminho())) << caso << ": a file was left in the output folder";
 }
 
+// A listening Unix socket, bound to a name in the file system.
+struct TSocket {
+    explicit TSocket(std::string caminho) : Caminho(std::move(caminho)) {
+        Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un endereco{};
+        endereco.sun_family = AF_UNIX;
+        std::snprintf(endereco.sun_path, sizeof endereco.sun_path, "%s", Caminho.c_str());
+        if (Fd >= 0 && ::bind(Fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0) {
+            ::close(Fd);
+            Fd = -1;
+        }
+    }
+    ~TSocket() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    std::string Caminho;
+    int Fd = -1;
+};
+
 struct TCasoRuim {
     const char* Descricao;
     const char* Arquivo;
     bool ComoMatriz;  // given as the head office's file instead of as a branch
-    const char* Mensagem;  // after "<file>, "
+    const char* Mensagem;  // after "<file>, "; {matriz} and {arquivo} stand for the paths given
+    const char* Matriz = "matriz.txt";  // the head office given before the branch
 };
+
+std::string ComCaminhos(std::string texto, const std::string& matriz, const std::string& arquivo) {
+    for (const auto& [marca, caminho] : {std::pair<std::string, std::string>{"{matriz}", matriz}, {"{arquivo}", arquivo}})
+        for (std::size_t p; (p = texto.find(marca)) != std::string::npos;) texto.replace(p, marca.size(), caminho);
+    return texto;
+}
 
 TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
     const TCasoRuim casos[] = {
@@ -69,13 +100,24 @@ TEST(EntradasRuins, EachBadFileStopsWithItsMessageAndLocation) {
          "linha 5: Registro C100 sem um registro C010 antes dele no mesmo arquivo."},
         {"head office whose first line is not 0000", "matriz-sem-0000.txt", true,
          "linha 1: O arquivo da matriz não começa pelo registro 0000."},
+        // A NUL byte quoted in a message is shown, and the message goes on after it.
+        {"NUL inside a number", "nul-em-numero.txt", false, "linha 6: Registro C100, campo 6 (COD_SIT): '0\\0A' is not a valid integer value"},
+        {"NUL inside a text", "nul-em-texto.txt", false,
+         "linha 3: Registro 0140, campo 3 (Nome): O string \"EMPRESA\\0MODELO\" possui um caracter inválido na "
+         "posição 8."},
+        // Amounts summed past the largest number are refused, not written as 0,00.
+        {"amounts summed past the largest number", "m200-soma-infinita.txt", false,
+         "linha 5: Registro M200, campo 2 (VL_TOT_CONT_NC_PER): a soma dos valores lidos em \"{matriz}\", "
+         "\"{arquivo}\" não é um número finito.",
+         "matriz-m200-enorme.txt"},
     };
     for (const auto& c : casos) {
         const std::string arquivo = Ruim(c.Arquivo);
         ASSERT_TRUE(fs::is_regular_file(arquivo)) << arquivo;
+        const std::string matriz = Ruim(c.Matriz);
         const std::vector<std::string> entradas =
-            c.ComoMatriz ? std::vector<std::string>{arquivo} : std::vector<std::string>{Ruim("matriz.txt"), arquivo};
-        ConfereRecusa(entradas, arquivo + ", " + c.Mensagem, c.Descricao);
+            c.ComoMatriz ? std::vector<std::string>{arquivo} : std::vector<std::string>{matriz, arquivo};
+        ConfereRecusa(entradas, arquivo + ", " + ComCaminhos(c.Mensagem, matriz, arquivo), c.Descricao);
     }
 }
 
@@ -85,6 +127,9 @@ TEST(EntradasRuins, FilesThatCannotBeReadAreNamedWithTheReason) {
     ASSERT_EQ(fs::file_size(vazio), 0u);
     const std::string inexistente = Ruim("nao-existe.txt");
     const std::string pasta = apoio::DirTestes() + "/dados/ruins";
+    TPastaTemporaria p;
+    const TSocket socket(p / "socket");
+    ASSERT_GE(socket.Fd, 0);
     struct {
         const char* Descricao;
         std::vector<std::string> Entradas;
@@ -109,8 +154,36 @@ TEST(EntradasRuins, FilesThatCannotBeReadAreNamedWithTheReason) {
         {"unreadable file",
          {matriz, "/proc/self/mem"},
          "Não foi possível ler o arquivo \"/proc/self/mem\": erro de leitura do disco."},
+        // Devices that never end are not read until memory runs out.
+        {"endless device as a branch", {matriz, "/dev/zero"},
+         "Não foi possível ler o arquivo \"/dev/zero\": o caminho é um dispositivo, não um arquivo."},
+        {"endless device as the head office", {"/dev/urandom", matriz},
+         "Não foi possível ler o arquivo \"/dev/urandom\": o caminho é um dispositivo, não um arquivo."},
+        {"socket", {matriz, socket.Caminho},
+         "Não foi possível ler o arquivo \"" + socket.Caminho + "\": o caminho é um socket, não um arquivo."},
     };
     for (const auto& c : casos) ConfereRecusa(c.Entradas, c.Mensagem, c.Descricao);
+}
+
+// A file larger than the memory the command may take: refused with its name, not a bare allocation error.
+TEST(EntradasRuins, FileLargerThanTheMemoryAvailableIsNamed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    TPastaTemporaria p;
+    const std::string grande = p / "grande.txt";
+    {
+        std::ofstream f(grande, std::ios::binary);
+        f << "|0000|";
+    }
+    fs::resize_file(grande, std::uintmax_t{4} << 30);  // sparse: takes no room on the disk
+    TPastaTemporaria destino;
+    apoio::TOpcoesCli opcoes;
+    opcoes.LimiteMemoria = 1ul << 30;
+    const auto r = ExecutaCli({Ruim("matriz.txt"), grande, "-o", destino / "saida.txt"}, opcoes);
+    EXPECT_EQ(r.Saida, 1);
+    EXPECT_EQ(r.Stderr, "Não foi possível ler o arquivo \"" + grande + "\": memória insuficiente para lê-lo.\n");
+    EXPECT_TRUE(fs::is_empty(destino.Caminho()));
 }
 
 TEST(EntradasRuins, NamedPipeWithoutWriterReadsAsEmptyInsteadOfHanging) {

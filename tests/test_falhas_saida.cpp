@@ -190,8 +190,9 @@ bool EsperaTemporario(int inotify, const fs::path& pasta, pid_t pid) {
     char eventos[4096] __attribute__((aligned(__alignof__(inotify_event))));
     for (;;) {
         if (TemTemporario(pasta)) return true;
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG | WNOWAIT) == pid) return false;
+        siginfo_t fim{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &fim, WEXITED | WNOHANG | WNOWAIT) == 0 && fim.si_pid == pid)
+            return false;
         pollfd f{inotify, POLLIN, 0};
         if (::poll(&f, 1, 100) > 0 && ::read(inotify, eventos, sizeof eventos) <= 0) return false;
     }

@@ -2,6 +2,20 @@
 
 #include <array>
 
+namespace {
+std::string NulVisivel(std::string_view texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        if (c == '\0') r += "\\0";
+        else r += c;
+    }
+    return r;
+}
+}  // namespace
+
+EVaranex::EVaranex(std::string_view mensagem) : std::runtime_error(NulVisivel(mensagem)) {}
+
 EErroLeitura::EErroLeitura(std::string arquivo, long linha, std::string mensagem)
     : EVaranex(Formata("%s, linha %d: %s", {arquivo, static_cast<std::int64_t>(linha), mensagem})),
       MArquivo(std::move(arquivo)), MLinha(linha), MMensagem(std::move(mensagem)) {}

@@ -7,9 +7,13 @@
 #include <string_view>
 #include <variant>
 
+// The message keeps every byte it is given, but a NUL (a byte of an input quoted in it) is shown as "\0":
+// the message goes out as C text, which would end there.
 class EVaranex : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EVaranex(std::string_view mensagem);
+    explicit EVaranex(const char* mensagem) : EVaranex(std::string_view(mensagem)) {}
+    explicit EVaranex(const std::string& mensagem) : EVaranex(std::string_view(mensagem)) {}
 };
 
 // A reading error placed in its input file: "<file>, linha <n>: <message>".

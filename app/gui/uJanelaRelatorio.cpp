@@ -50,6 +50,8 @@ void SecoesDoArquivo(std::vector<TSecaoRelatorio>& VfSecoes, const TArquivoRelat
                  << QStringLiteral("CNPJ: ") + DaEntrada(VfArquivo.Cnpj)
                  << QStringLiteral("Período: %1 a %2").arg(Data(VfArquivo.DtIni), Data(VfArquivo.DtFin));
     }
+    if (const std::string c = NomeDaCodificacao(VfArquivo.Codificacao); !c.empty())
+        s.Linhas << QStringLiteral("Codificação: ") + QString::fromUtf8(c);
     QStringList estabelecimentos;
     for (const auto& cnpj : VfArquivo.Estabelecimentos) estabelecimentos << DaEntrada(cnpj);
     s.Linhas << QStringLiteral("Estabelecimentos: ") + (estabelecimentos.isEmpty()

@@ -1,6 +1,7 @@
 #include "apoio/apoio_testes.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,10 +70,15 @@ std::vector<std::string> LeLinhasCrLf(const std::string& caminho) {
     return linhas;
 }
 
-int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao,
-              const std::string& erroPadrao) {
+
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao,
+              unsigned long limiteMemoria) {
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (limiteMemoria > 0) {
+            const rlimit limite{limiteMemoria, limiteMemoria};
+            if (::setrlimit(RLIMIT_AS, &limite) != 0) ::_exit(126);
+        }
         FILE* o = std::freopen(saidaPadrao.c_str(), "w", stdout);
         FILE* e = std::freopen(erroPadrao.c_str(), "w", stderr);
         (void)o;
@@ -89,10 +95,11 @@ int IniciaCli(const std::vector<std::string>& argumentos, const std::string& sai
     return pid;
 }
 
-TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao) {
+TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const TOpcoesCli& opcoes) {
     TPastaTemporaria pasta;
     const std::string out = pasta / "stdout", err = pasta / "stderr";
-    const pid_t pid = IniciaCli(argumentos, saidaPadrao.empty() ? out : saidaPadrao, err);
+    const std::string& saidaPadrao = opcoes.SaidaPadrao;
+    const pid_t pid = IniciaCli(argumentos, saidaPadrao.empty() ? out : saidaPadrao, err, opcoes.LimiteMemoria);
     int status = 0;
     ::waitpid(pid, &status, 0);
     TResultadoComando r;

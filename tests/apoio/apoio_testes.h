@@ -31,12 +31,16 @@ struct TResultadoComando {
     std::string Stdout;
     std::string Stderr;
 };
-// Runs the varanex-sped command with the arguments. With 'saidaPadrao' its standard output goes to that
-// path (and Stdout stays empty).
-TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao = "");
+// How the command is run, beyond its arguments.
+struct TOpcoesCli {
+    std::string SaidaPadrao;          // where its standard output goes ("": read back into Stdout)
+    unsigned long LimiteMemoria = 0;  // its address space in bytes (0: no limit of its own)
+};
+// Runs the varanex-sped command with the arguments.
+TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const TOpcoesCli& opcoes = {});
 // Starts the command with its standard output and error going to the paths given; returns its process id.
-int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao,
-              const std::string& erroPadrao);
+int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao,
+              unsigned long limiteMemoria = 0);
 
 // Consolidates in memory and returns the output's lines.
 std::vector<std::string> Consolida(const std::string& matriz, const std::vector<std::string>& filiais = {});

@@ -964,6 +964,8 @@ void TTestesJanela::utf8TextConvertedByTheCheckBox() {
     QVERIFY(gravado.contains("|FILIAL S\xC3O PAULO|"));
     QCOMPARE(gravado, SaidaDoComando({matriz, filial, QStringLiteral("--converter-utf8")},
                                      c.Caminho(QStringLiteral("comando.txt"))));
+    // The report says which file was converted.
+    QVERIFY(c.JanelaRelatorio()->Texto().contains(QStringLiteral("Codificação: UTF-8, gravado em ISO-8859-1\n")));
 }
 
 void TTestesJanela::reportHighlightsWarningsAndWhatIsNotCarried() {
