@@ -70,7 +70,6 @@ std::vector<std::string> LeLinhasCrLf(const std::string& caminho) {
     return linhas;
 }
 
-
 int IniciaCli(const std::vector<std::string>& argumentos, const std::string& saidaPadrao, const std::string& erroPadrao,
               unsigned long limiteMemoria) {
     pid_t pid = ::fork();
