@@ -194,9 +194,11 @@ TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincip
     MAtual[rgEFD0000] = VfPrincipal.MAtual[rgEFD0000];
 }
 
+// The header is this engine's own, which the helpers only borrow: it is never taken back, so the helpers
+// still being made on the other thread read it while this one takes the others' records.
 void TClassUnificaArquivo::TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura) {
     for (std::size_t t = 0; t < MAtual.size(); ++t)
-        if (VfAjudante.MAtual[t] && t != VfAbertura) {
+        if (VfAjudante.MAtual[t] && t != VfAbertura && t != rgEFD0000) {
             MAtual[t] = VfAjudante.MAtual[t];
             MArquivoDoAtual[t] = VfAjudante.MArquivoDoAtual[t];
         }
