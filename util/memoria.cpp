@@ -137,9 +137,9 @@ struct TFimDaThread {
 };
 thread_local TFimDaThread FimDaThread;
 
-std::size_t Classe(std::size_t tamanho) { return ((tamanho == 0 ? 1 : tamanho) + Passo - 1) / Passo; }
+[[maybe_unused]] std::size_t Classe(std::size_t tamanho) { return ((tamanho == 0 ? 1 : tamanho) + Passo - 1) / Passo; }
 
-TCacheThread& Cache(TPool& pool) {
+[[maybe_unused]] TCacheThread& Cache(TPool& pool) {
     if (!MeuCache) {
         auto* c = new TCacheThread;
         std::lock_guard trava(pool.Trava);
@@ -150,8 +150,9 @@ TCacheThread& Cache(TPool& pool) {
     return *MeuCache;
 }
 
-// Forgets the thread's lists and block when the blocks went back since it last looked.
-void AtualizaGeracao(TPool& pool, TCacheThread& c) {
+// Forgets the thread's lists and block when the blocks went back since it last looked. (These three go
+// unused when a sanitizer build takes every object from the plain heap.)
+[[maybe_unused]] void AtualizaGeracao(TPool& pool, TCacheThread& c) {
     const std::uint64_t geracao = pool.Geracao.load();
     if (c.Geracao != geracao) c.Esquece(geracao);
 }
