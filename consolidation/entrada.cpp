@@ -191,3 +191,162 @@ std::vector<std::string_view> TArquivoEntrada::Linhas() const {
     for (std::size_t i = 0; i < QuantidadeLinhas(); ++i) r.push_back(Linha(i));
     return r;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Reading in pieces.
+
+TLeituraEmPartes::TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfTamanhoParte) : MCaminho(VfCaminho) {
+    struct stat st {};
+    if (::stat(MCaminho.c_str(), &st) != 0) FalhaAbertura(MCaminho, errno);
+    if (const int recusa = TipoRecusado(st.st_mode)) FalhaAbertura(MCaminho, recusa);
+    MFd = ::open(MCaminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (MFd < 0) FalhaAbertura(MCaminho, errno);
+    if (::fstat(MFd, &st) != 0 || TipoRecusado(st.st_mode)) {
+        const int erro = TipoRecusado(st.st_mode) ? TipoRecusado(st.st_mode) : errno;
+        ::close(MFd);
+        FalhaAbertura(MCaminho, erro);
+    }
+    ::fcntl(MFd, F_SETFL, ::fcntl(MFd, F_GETFL) & ~O_NONBLOCK);
+    MComum = S_ISREG(st.st_mode);
+    MIdentidade = {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                   static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    try {
+        MBytes = std::make_unique<TBlocoBytes>(VfTamanhoParte);
+    } catch (const std::bad_alloc&) {
+        ::close(MFd);
+        FalhaAbertura(MCaminho, ENOMEM);
+    }
+}
+
+TLeituraEmPartes::~TLeituraEmPartes() {
+    if (MFd >= 0) ::close(MFd);
+}
+
+bool TLeituraEmPartes::Enche() {
+    if (MFimArquivo) return false;
+    TBlocoBytes& b = *MBytes;
+    // What was handed out goes; the start of a line not yet whole moves to the front.
+    const std::size_t guardados = b.Tamanho() - MInicio;
+    if (MInicio > 0) {
+        std::memmove(b.Dados(), b.Dados() + MInicio, guardados);
+        b.SetTamanho(guardados);
+        MInicio = 0;
+    }
+    // A line longer than the room there is: the room grows with it.
+    try {
+        if (guardados * 2 > b.Capacidade()) b.Reserva(b.Capacidade() * 2);
+    } catch (const std::bad_alloc&) {
+        FalhaAbertura(MCaminho, ENOMEM);
+    }
+    for (;;) {
+        const ssize_t n = ::read(MFd, b.Dados() + b.Tamanho(), b.Capacidade() - b.Tamanho());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FalhaAbertura(MCaminho, errno ? errno : EIO);
+        }
+        if (n == 0) {
+            MFimArquivo = true;
+            return false;
+        }
+        if (MAoLer) MAoLer(std::string_view(b.Dados() + b.Tamanho(), static_cast<std::size_t>(n)));
+        b.SetTamanho(b.Tamanho() + static_cast<std::size_t>(n));
+        MBytesLidos += static_cast<std::uint64_t>(n);
+        return true;
+    }
+}
+
+bool TLeituraEmPartes::Proxima(std::string_view& VfLinha) {
+    if (MAcabou) return false;
+    TBlocoBytes& b = *MBytes;
+    if (MPrimeira) {
+        // The byte-order mark, and the empty file, as CarregaArquivo sees them.
+        while (b.Tamanho() < 3 && Enche()) {
+        }
+        if (std::string_view(b.Dados(), b.Tamanho()).substr(0, 3) == "\xEF\xBB\xBF") MInicio = 3;
+        if (b.Tamanho() == MInicio) FalhaAbertura(MCaminho, ENODATA);
+        MPrimeira = false;
+    }
+    std::size_t procurado = MInicio;  // bytes before this hold no line break
+    for (;;) {
+        const char* const bytes = b.Dados();
+        const std::size_t fim = b.Tamanho();
+        if (MInicio >= fim && MFimArquivo) {
+            MAcabou = true;
+            return false;
+        }
+        std::size_t p = procurado;
+        while (p < fim && bytes[p] != '\n' && bytes[p] != '\r') {
+            const void* lf = std::memchr(bytes + p, '\n', fim - p);
+            const std::size_t q = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : fim;
+            const void* cr = std::memchr(bytes + p, '\r', q - p);
+            p = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : q;
+        }
+        // A line is whole at its break, or at the end of the file; a CR at the end of what was read may be
+        // the start of a CR LF.
+        const bool quebraCompleta = p < fim && (bytes[p] == '\n' || p + 1 < fim || MFimArquivo);
+        if (p == fim && !MFimArquivo) {
+            const std::size_t ja = fim - MInicio;
+            Enche();
+            procurado = MInicio + ja;
+            continue;
+        }
+        if (p < fim && !quebraCompleta) {
+            const std::size_t ja = p - MInicio;
+            Enche();
+            procurado = MInicio + ja;
+            continue;
+        }
+        VfLinha = std::string_view(b.Dados() + MInicio, p - MInicio);
+        if (p < fim && bytes[p] == '\r' && p + 1 < fim && bytes[p + 1] == '\n') ++p;
+        MInicio = p < fim ? p + 1 : fim;
+        ++MNumero;
+        if (CodigoDaLinha(VfLinha) == "9999") MAcabou = true;
+        return true;
+    }
+}
+
+void TLeituraEmPartes::Resto(const std::function<void(std::string_view)>& VfParte) {
+    if (!MAcabou || MPrimeira) return;
+    TBlocoBytes& b = *MBytes;
+    for (;;) {
+        if (b.Tamanho() > MInicio) VfParte(std::string_view(b.Dados() + MInicio, b.Tamanho() - MInicio));
+        MInicio = b.Tamanho();
+        if (!Enche()) return;
+    }
+}
+
+void TArquivoEntrada::Acrescenta(std::string_view VfLinha, long VfNumero, std::size_t VfReserva) {
+    if (!Conteudo) Conteudo = std::make_unique<TBlocoBytes>(std::max<std::size_t>(VfReserva, 1 << 16));
+    TBlocoBytes& b = *Conteudo;
+    const std::size_t inicio = b.Tamanho();
+    if (inicio + VfLinha.size() + 1 > b.Capacidade())
+        b.Reserva(std::max(b.Capacidade() * 2, inicio + VfLinha.size() + 1));
+    std::memcpy(b.Dados() + inicio, VfLinha.data(), VfLinha.size());
+    b.Dados()[inicio + VfLinha.size()] = '\n';
+    b.SetTamanho(inicio + VfLinha.size() + 1);
+    // Starts past 4 GB need 8 bytes: the index moves to them once.
+    const bool longo = !Inicios64.empty() || b.Tamanho() > 0xFFFFFFFFu;
+    if (longo && Inicios64.empty()) {
+        Inicios64.assign(Inicios32.begin(), Inicios32.end());
+        Inicios32 = {};
+    }
+    if (longo) {
+        Inicios64.push_back(inicio);
+    } else {
+        Inicios32.push_back(static_cast<std::uint32_t>(inicio));
+    }
+    const std::size_t i = Codigos.size();
+    Codigos.push_back(CodigoCompacto(CodigoDaLinha(VfLinha)));
+    if (Numeros.empty() && VfNumero != static_cast<long>(i + 1)) {
+        Numeros.reserve(i + 1);
+        for (std::size_t k = 0; k < i; ++k) Numeros.push_back(static_cast<std::uint32_t>(k + 1));
+    }
+    if (!Numeros.empty() || VfNumero != static_cast<long>(i + 1)) Numeros.push_back(static_cast<std::uint32_t>(VfNumero));
+}
+
+void TArquivoEntrada::Conclui() {
+    if (!Conteudo) Conteudo = std::make_unique<TBlocoBytes>(1);
+    const std::size_t fim = Conteudo->Tamanho();
+    if (!Inicios64.empty() || fim > 0xFFFFFFFFu) Inicios64.push_back(fim);
+    else Inicios32.push_back(static_cast<std::uint32_t>(fim));
+}

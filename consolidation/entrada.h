@@ -1,6 +1,7 @@
 #pragma once
 // Input files, read once into memory: 8-bit text kept byte for byte, cut into lines.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ struct TArquivoEntrada {
     // files under 4 GB, 8 above. A line ends where the next starts, less its line break.
     std::vector<std::uint32_t> Inicios32;
     std::vector<std::uint64_t> Inicios64;
+
+    // The 1-based number of line i in its file: lines kept from a file read in pieces are only some of its
+    // lines (empty: every line, so line i is number i + 1).
+    std::vector<std::uint32_t> Numeros;
+    long NumeroLinha(std::size_t i) const { return Numeros.empty() ? static_cast<long>(i + 1) : Numeros[i]; }
+
+    // Keeps a line read in pieces (its bytes copied, followed by a "\n"), with its number in the file;
+    // 'VfReserva' is the room taken the first time (the file's size, when every line is kept).
+    void Acrescenta(std::string_view VfLinha, long VfNumero, std::size_t VfReserva = 0);
+    // After the last line kept.
+    void Conclui();
 };
 
 // A record code of four characters packed into one number, to compare codes quickly; 0 for any other text.
@@ -41,3 +53,53 @@ TArquivoEntrada CarregaArquivo(const std::string& caminho);
 
 // Cuts a text into lines as CarregaArquivo does (without the 9999 rule).
 std::vector<std::string_view> CortaEmLinhas(std::string_view texto);
+
+// Reads a file in pieces, handing out its lines one at a time with the cut of CarregaArquivo (byte-order
+// mark dropped, CR LF, LF and CR end lines, nothing after the first 9999 line), so that memory follows the
+// longest line and not the file. The same checks of what the path names and the same messages as
+// CarregaArquivo.
+class TLeituraEmPartes {
+public:
+    explicit TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfTamanhoParte = std::size_t{8} << 20);
+    ~TLeituraEmPartes();
+    TLeituraEmPartes(const TLeituraEmPartes&) = delete;
+    TLeituraEmPartes& operator=(const TLeituraEmPartes&) = delete;
+
+    // The next line, valid until the next call; false after the first 9999 line or at the end of the file.
+    // Raises "o arquivo está vazio" for a file with nothing in it, as CarregaArquivo does.
+    bool Proxima(std::string_view& VfLinha);
+    // 1-based number of the line last handed out.
+    long NumeroLinha() const { return MNumero; }
+    // What follows the first 9999 line's break, in pieces, to the end of the file (nothing when the file
+    // has no 9999 line). Call after Proxima returned false.
+    void Resto(const std::function<void(std::string_view)>& VfParte);
+    // Bytes read so far.
+    std::uint64_t BytesLidos() const { return MBytesLidos; }
+    // The file as it was when opened, to find out whether it changed before a second reading.
+    struct TIdentidade {
+        std::uint64_t Tamanho = 0;
+        std::int64_t Segundos = 0, Nanos = 0;
+        bool operator==(const TIdentidade&) const = default;
+    };
+    const TIdentidade& Identidade() const { return MIdentidade; }
+    bool ArquivoComum() const { return MComum; }
+    // Told every byte read, in order (what follows the 9999 too, once Resto reads it).
+    std::function<void(std::string_view)> MAoLer;
+    const std::string& Caminho() const { return MCaminho; }
+
+private:
+    // Reads more bytes after those kept; false at the end of the file.
+    bool Enche();
+
+    std::string MCaminho;
+    int MFd = -1;
+    bool MComum = false;
+    TIdentidade MIdentidade;
+    std::unique_ptr<TBlocoBytes> MBytes;
+    std::size_t MInicio = 0;  // first byte not yet handed out
+    bool MFimArquivo = false;
+    bool MAcabou = false;  // the 9999 was handed out, or the end reached
+    bool MPrimeira = true;
+    long MNumero = 0;
+    std::uint64_t MBytesLidos = 0;
+};

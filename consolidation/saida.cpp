@@ -116,6 +116,63 @@ int EscreveTudo(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Copies 'tamanho' bytes of 'origem' from 'inicio' to where 'fd' stands; 0 or the error. The kernel copies
+// them where it can; otherwise they pass through a buffer.
+int CopiaTudo(int fd, int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+    off_t de = static_cast<off_t>(inicio);
+    while (tamanho > 0) {
+        const ssize_t n = ::copy_file_range(origem, &de, fd, nullptr, tamanho, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;  // the body file is shorter than what was written to it
+        tamanho -= static_cast<std::uint64_t>(n);
+    }
+    std::string buffer(std::min<std::uint64_t>(tamanho, std::uint64_t{1} << 20), '\0');
+    while (tamanho > 0) {
+        const ssize_t n = ::pread(origem, buffer.data(), std::min<std::uint64_t>(tamanho, buffer.size()), de);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        if (const int erro = EscreveTudo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return erro;
+        de += n;
+        tamanho -= static_cast<std::uint64_t>(n);
+    }
+    return 0;
+}
+
+// ".<name>.XXXXXX", or, when that would pass the longest name the folder takes, the name's start and a
+// hash of all of it: two long names that share their start still get temporary names of their own.
+std::string NomeTemporario(int pasta, const std::string& nome) {
+    long maximo = ::fpathconf(pasta, _PC_NAME_MAX);
+    if (maximo <= 0) maximo = NAME_MAX;
+    const std::string sufixo = ".XXXXXX";
+    if (nome.size() + 1 + sufixo.size() <= static_cast<std::size_t>(maximo)) return "." + nome + sufixo;
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : nome) h = (h ^ c) * 1099511628211ull;
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(h));
+    const std::size_t resto = static_cast<std::size_t>(maximo) - 1 - std::strlen(hash) - sufixo.size();
+    return "." + nome.substr(0, std::min(resto, nome.size())) + hash + sufixo;
+}
+
+// A new temporary file in the folder 'pasta' (a descriptor of it) named after 'nome', made and registered
+// for the stopping signals with those signals held, so that none finds it unregistered. Its descriptor
+// (or -1 with errno set), its path and its slot among the pending files.
+int CriaTemporario(int pasta, const fs::path& dir, const std::string& nome, std::string& caminho, int& pendente) {
+    caminho = (dir / NomeTemporario(pasta, nome)).string();
+    sigset_t sinais, antes;
+    sigemptyset(&sinais);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sinais, s);
+    ::pthread_sigmask(SIG_BLOCK, &sinais, &antes);
+    const int fd = ::mkstemp(caminho.data());
+    const int erro = errno;
+    if (fd >= 0) pendente = RegistraPendente(pasta, fs::path(caminho).filename().string());
+    ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+    errno = erro;
+    return fd;
+}
+
 // The temporary file. Bytes gather in buffers of about 256 KB that a thread of its own writes, so that
 // making the next lines and writing the last ones go on together.
 class TArquivoTemporario {
@@ -128,21 +185,11 @@ public:
         if (pasta.empty()) pasta = ".";
         MPasta = ::open(pasta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (MPasta < 0) FalhaGravacao(destino, errno);
-        MCaminho = (pasta / NomeTemporario(MPasta, arquivo.filename().string())).string();
-        {
-            // Made and registered with the stopping signals held, so that none finds it unregistered.
-            sigset_t sinais, antes;
-            sigemptyset(&sinais);
-            for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sinais, s);
-            ::pthread_sigmask(SIG_BLOCK, &sinais, &antes);
-            MFd = ::mkstemp(MCaminho.data());
+        MFd = CriaTemporario(MPasta, pasta, arquivo.filename().string(), MCaminho, MPendente);
+        if (MFd < 0) {
             const int erro = errno;
-            if (MFd >= 0) MPendente = RegistraPendente(MPasta, fs::path(MCaminho).filename().string());
-            ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
-            if (MFd < 0) {
-                ::close(MPasta);
-                FalhaGravacao(destino, erro);
-            }
+            ::close(MPasta);
+            FalhaGravacao(destino, erro);
         }
         struct stat anterior {};
         if (::stat(MArquivo.c_str(), &anterior) == 0 && S_ISREG(anterior.st_mode)) {
@@ -177,6 +224,25 @@ public:
         if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
         MAtual.append(bytes);
     }
+    // Bytes of another file, in their place after what was written so far.
+    void Copia(int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+        if (tamanho == 0) return;
+        if (!MAtual.empty()) Entrega();
+        VerificaCancelamento(MCancelamento);
+        if (!MGravador.joinable()) {
+            if (const int erro = CopiaTudo(MFd, origem, inicio, tamanho)) FalhaGravacao(MDestino, erro);
+            return;
+        }
+        std::unique_lock trava(MTrava);
+        MPodeEntregar.wait(trava, [&] { return MFila.size() < MaximoNaFila || MErro != 0; });
+        if (MErro) {
+            const int erro = MErro;
+            trava.unlock();
+            FalhaGravacao(MDestino, erro);
+        }
+        MFila.push_back(TPedido{{}, origem, inicio, tamanho});
+        MTemTrabalho.notify_one();
+    }
     void Conclui() {
         if (!MAtual.empty()) Entrega();
         Encerra();
@@ -192,20 +258,6 @@ public:
 private:
     static constexpr std::size_t Capacidade = std::size_t{256} << 10;
 
-    // ".<name>.XXXXXX", or, when that would pass the longest name the folder takes, the name's start and a
-    // hash of all of it: two long names that share their start still get temporary names of their own.
-    static std::string NomeTemporario(int pasta, const std::string& nome) {
-        long maximo = ::fpathconf(pasta, _PC_NAME_MAX);
-        if (maximo <= 0) maximo = NAME_MAX;
-        const std::string sufixo = ".XXXXXX";
-        if (nome.size() + 1 + sufixo.size() <= static_cast<std::size_t>(maximo)) return "." + nome + sufixo;
-        std::uint64_t h = 14695981039346656037ull;
-        for (unsigned char c : nome) h = (h ^ c) * 1099511628211ull;
-        char hash[20];
-        std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(h));
-        const std::size_t resto = static_cast<std::size_t>(maximo) - 1 - std::strlen(hash) - sufixo.size();
-        return "." + nome.substr(0, std::min(resto, nome.size())) + hash + sufixo;
-    }
     static constexpr std::size_t MaximoNaFila = 3;
 
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
@@ -223,7 +275,7 @@ private:
             trava.unlock();
             FalhaGravacao(MDestino, erro);
         }
-        MFila.push_back(std::move(MAtual));
+        MFila.push_back(TPedido{std::move(MAtual)});
         if (!MLivres.empty()) {
             MAtual = std::move(MLivres.back());
             MLivres.pop_back();
@@ -236,19 +288,22 @@ private:
     }
     void Grava() {
         for (;;) {
-            std::string buffer;
+            TPedido pedido;
             {
                 std::unique_lock trava(MTrava);
                 MTemTrabalho.wait(trava, [&] { return !MFila.empty() || MFim; });
                 if (MFila.empty() || MErro) return;
-                buffer = std::move(MFila.front());
+                pedido = std::move(MFila.front());
                 MFila.pop_front();
             }
-            const int erro = EscreveTudo(MFd, buffer);
+            const int erro = pedido.Origem >= 0 ? CopiaTudo(MFd, pedido.Origem, pedido.Inicio, pedido.Tamanho)
+                                                : EscreveTudo(MFd, pedido.Bytes);
             std::lock_guard trava(MTrava);
             if (erro) MErro = erro;
-            buffer.clear();
-            MLivres.push_back(std::move(buffer));
+            if (pedido.Origem < 0) {
+                pedido.Bytes.clear();
+                MLivres.push_back(std::move(pedido.Bytes));
+            }
             MPodeEntregar.notify_one();
             if (MErro) return;
         }
@@ -276,7 +331,13 @@ private:
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;
-    std::deque<std::string> MFila;
+    // Bytes to write, or a piece of another file to copy.
+    struct TPedido {
+        std::string Bytes;
+        int Origem = -1;
+        std::uint64_t Inicio = 0, Tamanho = 0;
+    };
+    std::deque<TPedido> MFila;
     std::vector<std::string> MLivres;
     bool MFim = false;
     int MErro = 0;
@@ -320,9 +381,9 @@ void InstalaTratamentoDeSinais() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorBytes& produtor, const TCancelamento* cancelamento) {
-    ChecaSaidaDiferenteDasEntradas(destino, entradas);
+namespace {
+// The file a target names, refused when it is a folder, a device or a pipe.
+fs::path ChecaDestino(const std::string& destino) {
     const fs::path arquivo = ArquivoDoDestino(destino);
     std::error_code ec;
     const auto estado = fs::status(arquivo, ec);
@@ -331,7 +392,64 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     if (fs::exists(estado) && !fs::is_regular_file(estado))
         throw EVaranex(
             Formata("Não foi possível gravar o arquivo \"%s\": o destino não é um arquivo comum.", {destino}));
+    return arquivo;
+}
+}  // namespace
+
+void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
+                       const TProdutorBytes& produtor, const TCancelamento* cancelamento) {
+    ChecaSaidaDiferenteDasEntradas(destino, entradas);
+    const fs::path arquivo = ChecaDestino(destino);
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); });
     temporario.Conclui();
+}
+
+void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
+                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento) {
+    ChecaSaidaDiferenteDasEntradas(destino, entradas);
+    const fs::path arquivo = ChecaDestino(destino);
+    TArquivoTemporario temporario(destino, arquivo, cancelamento);
+    produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
+             [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+                 temporario.Copia(origem, inicio, tamanho);
+             });
+    temporario.Conclui();
+}
+
+TArquivoCorpo::TArquivoCorpo(const std::string& VfDestino) : MDestino(VfDestino) {
+    const fs::path arquivo = ArquivoDoDestino(VfDestino);
+    fs::path pasta = arquivo.parent_path();
+    if (pasta.empty()) pasta = ".";
+    MPasta = ::open(pasta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (MPasta < 0) FalhaGravacao(VfDestino, errno);
+    MFd = CriaTemporario(MPasta, pasta, arquivo.filename().string() + ".corpo", MCaminho, MPendente);
+    if (MFd < 0) {
+        const int erro = errno;
+        ::close(MPasta);
+        MPasta = -1;
+        FalhaGravacao(VfDestino, erro);
+    }
+}
+
+TArquivoCorpo::~TArquivoCorpo() {
+    if (MFd >= 0) ::close(MFd);
+    if (!MCaminho.empty()) ::unlink(MCaminho.c_str());
+    LiberaPendente(MPendente);
+    if (MPasta >= 0) ::close(MPasta);
+}
+
+std::uint64_t TArquivoCorpo::Acrescenta(std::string_view VfBytes) {
+    std::lock_guard trava(MTrava);
+    const std::uint64_t inicio = MTamanho;
+    std::uint64_t pos = inicio;
+    while (!VfBytes.empty()) {
+        const ssize_t n = ::pwrite(MFd, VfBytes.data(), VfBytes.size(), static_cast<off_t>(pos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) FalhaGravacao(MDestino, n < 0 ? errno : EIO);
+        VfBytes.remove_prefix(static_cast<std::size_t>(n));
+        pos += static_cast<std::uint64_t>(n);
+    }
+    MTamanho = pos;
+    return inicio;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Writing the consolidated file safely: every line to a temporary file in the target's folder, renamed
 // over the target only once all of it is written.
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,36 @@ using TProdutorBytes = std::function<void(const std::function<void(std::string_v
 // rename), which raises EUnificacaoCancelada.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorBytes& produtor, const TCancelamento* cancelamento = nullptr);
+
+// The same for a producer that also hands pieces of another file (descriptor, start, size), copied in their
+// place by the kernel.
+using TCopiaPedaco = std::function<void(int origem, std::uint64_t inicio, std::uint64_t tamanho)>;
+using TProdutorComCopias =
+    std::function<void(const std::function<void(std::string_view)>& escreve, const TCopiaPedaco& copia)>;
+void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
+                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr);
+
+// A temporary file in the target's folder that bytes are appended to from any thread, to be copied into the
+// output later; removed with the object, and by the stopping signals.
+class TArquivoCorpo {
+public:
+    explicit TArquivoCorpo(const std::string& VfDestino);
+    ~TArquivoCorpo();
+    TArquivoCorpo(const TArquivoCorpo&) = delete;
+    TArquivoCorpo& operator=(const TArquivoCorpo&) = delete;
+    // Appends the bytes and returns where they start; a failed write raises the output's error.
+    std::uint64_t Acrescenta(std::string_view VfBytes);
+    int Descritor() const { return MFd; }
+
+private:
+    std::string MDestino;
+    std::string MCaminho;
+    int MPasta = -1;
+    int MFd = -1;
+    int MPendente = -1;
+    std::mutex MTrava;
+    std::uint64_t MTamanho = 0;
+};
 
 // Refuses an output path that is one of the inputs (the same file, however named).
 void ChecaSaidaDiferenteDasEntradas(const std::string& destino, const std::vector<std::string>& entradas);

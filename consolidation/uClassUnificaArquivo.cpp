@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "consolidation/FuncoesVaranex.h"
+#include "consolidation/fluxo.h"
 #include "consolidation/verificacoes.h"
 #include "efd/efd_bloco_0.h"
 #include "efd/efd_leiaute.h"
@@ -16,32 +17,11 @@ TClassUnificaArquivo::TClassUnificaArquivo() = default;
 TClassUnificaArquivo::~TClassUnificaArquivo() { InvalidaCorteDeLinhas(); }
 
 namespace {
-// Passes over the files that GeraRegistros reports as done.
-constexpr int EtapasDaLeitura = 10;
-// Lines a pass reads between two checks of a request to stop.
-constexpr std::size_t LinhasPorLote = 16384;
-
-// A line must give at least two items (something before a bar, and the code after it).
-bool TemCodigo(std::string_view linha) {
-    const std::size_t p = linha.find('|');
-    return p != std::string_view::npos && p + 1 < linha.size();
-}
 }  // namespace
 
-template <class F>
-void TClassUnificaArquivo::LeNaPosicao(int arquivo, long linha, F&& ler) {
-    MArquivoAtual = arquivo;
-    MLinhaAtual = linha;
-    try {
-        ler();
-    } catch (const EErroLeitura&) {
-        throw;
-    } catch (const EVaranex& e) {
-        const std::string& nome = arquivo >= 0 && arquivo < static_cast<int>(MArquivosLidos->size())
-                                      ? (*MArquivosLidos)[static_cast<std::size_t>(arquivo)].Caminho
-                                      : MMatriz->Caminho;
-        throw EErroLeitura(nome, linha, e.what());
-    }
+bool LinhaTemCodigo(std::string_view linha) {
+    const std::size_t p = linha.find('|');
+    return p != std::string_view::npos && p + 1 < linha.size();
 }
 
 void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais) {
@@ -72,7 +52,7 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
             relatorio.Codificacao = codificacoes[k];
             for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
                 const std::string_view linha = a.Linha(i);
-                if (!TemCodigo(linha))
+                if (!LinhaTemCodigo(linha))
                     throw EErroLeitura(a.Caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
                 MRelatorio->ContaLinha(relatorio, linha);
             }
@@ -100,12 +80,19 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     MPorChave.clear();
     MMesclados.clear();
     MAtual[rgEFD0000] = raiz.get();
-    CarregaArquivos(VfMatriz, VfFiliais);
+    MMarcasCabecalho.clear();
+    MCodigosMatriz.clear();
+
+    if (MEmFluxo) {
+        CarregaArquivosEmFluxo(VfMatriz, VfFiliais);
+    } else {
+        CarregaArquivos(VfMatriz, VfFiliais);
+        LeCabecalhoMatriz(*MMatriz);
+        AplicaMarcasCabecalho();
+    }
     std::vector<std::string> nomes;
     for (const auto& a : MArquivos) nomes.push_back(a.Caminho);
     raiz->SetArquivos(std::move(nomes));
-
-    LeCabecalhoMatriz(*MMatriz);
     Progride("Abertura (0000)", false);
     UnificaBlocoA();
     Progride("Bloco A", false);
@@ -149,37 +136,40 @@ void TClassUnificaArquivo::PercorreArquivos(std::span<const TLeitorCodigo> VfLei
 }
 
 void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores) {
+    PercorreLinhas((*MArquivosLidos)[VfArquivo], VfArquivo, VfLeitores);
+}
+
+void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo,
+                                          std::span<const TLeitorCodigo> VfLeitores) {
     // The readers by code, searched in order of code; a code's readers keep the order given.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> codigos;
     for (std::size_t k = 0; k < VfLeitores.size(); ++k)
         codigos.emplace_back(CodigoCompacto(VfLeitores[k].Codigo), static_cast<std::uint32_t>(k));
     std::sort(codigos.begin(), codigos.end());
     TItensLinha itens;
-    {
-        const std::size_t f = VfArquivo;
-        const TArquivoEntrada& arquivo = (*MArquivosLidos)[f];
-        const auto& codigosLinhas = arquivo.Codigos;
-        for (std::size_t i = 0; i < codigosLinhas.size(); ++i) {
-            if (i % LinhasPorLote == 0) VerificaCancelamento(MCancelamento);
-            const std::uint32_t codigo = codigosLinhas[i];
-            if (codigo == 0) continue;
-            bool cortada = false;
-            auto k =
-                std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
-            for (; k != codigos.end() && k->first == codigo; ++k) {
-                if (!cortada) {
-                    itens.Corta(arquivo.Linha(i), true);
-                    cortada = true;
-                }
-                const TLeitorCodigo& leitor = VfLeitores[k->second];
-                LeNaPosicao(static_cast<int>(f), static_cast<long>(i + 1), [&] {
-                    if (leitor.Leitor) leitor.Leitor(*this, itens);
-                    else if (leitor.PorChave) LePorChave(itens, leitor);
-                    else LeFilho(itens, leitor);
-                });
+    const std::size_t f = VfArquivo;
+    const auto& codigosLinhas = VfLinhas.Codigos;
+    for (std::size_t i = 0; i < codigosLinhas.size(); ++i) {
+        if (i % LinhasPorLote == 0) VerificaCancelamento(MCancelamento);
+        const std::uint32_t codigo = codigosLinhas[i];
+        if (codigo == 0) continue;
+        bool cortada = false;
+        auto k = std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
+        for (; k != codigos.end() && k->first == codigo; ++k) {
+            if (!cortada) {
+                itens.Corta(VfLinhas.Linha(i), true);
+                cortada = true;
             }
-            if (cortada) MRelatorio->MarcaLevada(f, i, itens.Codigo());
+            const TLeitorCodigo& leitor = VfLeitores[k->second];
+            LeNaPosicao(static_cast<int>(f), VfLinhas.NumeroLinha(i), [&] {
+                if (leitor.Leitor) leitor.Leitor(*this, itens);
+                else if (leitor.PorChave) LePorChave(itens, leitor);
+                else LeFilho(itens, leitor);
+            });
         }
+        if (!cortada) continue;
+        if (MContagem) ++MContagem->Levadas[std::string(itens.Codigo())];
+        else MRelatorio->MarcaLevada(f, i, itens.Codigo());
     }
     MArquivoAtual = -1;
     MLinhaAtual = 0;
@@ -279,6 +269,11 @@ TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, con
     auto r = VfLeitor.Constroi(*this, VfItens, VfLeitor.Tipo);
     r->LeCampos(VfItens);
     ContaValoresOmitidos(*r, VfItens);
+    if (MFluxo) {
+        TEFD_RegistroBase* lido = MFluxo->Anexa(pai, std::move(r), VfLeitor.Tipo);
+        Atualiza(VfLeitor.Tipo, lido);
+        return lido;
+    }
     TEFD_RegistroBase* lido = Anexa(pai, std::move(r));
     Atualiza(VfLeitor.Tipo, lido);
     return lido;
@@ -370,6 +365,11 @@ void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegis
     }
 }
 
+void TClassUnificaArquivo::ContaValorOmitido(std::string_view VfCampo) {
+    if (MContagem) ++MContagem->Omitidos[std::string(VfCampo)];
+    else MRelatorio->ValorOmitido(ArquivoAtual(), VfCampo);
+}
+
 void TClassUnificaArquivo::SomaCampo(TEFD_RegistroBase& VfRegistro, int VfCampo, double VfValor) const {
     const double soma = VfRegistro.Decimal(VfCampo) + VfValor;
     if (!std::isfinite(soma)) FalhaSomaNaoFinita(VfRegistro, VfCampo, {VfRegistro.ArquivoOrigem(), ArquivoAtual()});
@@ -393,6 +393,7 @@ void TClassUnificaArquivo::FalhaSomaNaoFinita(const TEFD_RegistroBase& VfRegistr
 bool TClassUnificaArquivo::MatrizTemRegistro(std::string_view VfCodigo) const {
     if (!MMatriz) return false;
     const std::uint32_t codigo = CodigoCompacto(VfCodigo);
+    if (std::find(MCodigosMatriz.begin(), MCodigosMatriz.end(), codigo) != MCodigosMatriz.end()) return true;
     for (std::size_t i = 0; i < MMatriz->QuantidadeLinhas(); ++i)
         if (codigo != 0 ? MMatriz->Codigos[i] == codigo : CodigoDaLinha(MMatriz->Linha(i)) == VfCodigo) return true;
     return false;
@@ -413,7 +414,7 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
         itens.Corta(VfMatriz.Linha(0), true);
         // Without its 0000 the output would carry an empty identification of the company.
         if (itens[1] != "0000") throw EVaranex("O arquivo da matriz não começa pelo registro 0000.");
-        if (arquivo == 0) MRelatorio->MarcaLevada(0, 0, "0000");
+        if (arquivo == 0) MMarcasCabecalho.emplace_back(0, "0000");
         Raiz()->LeCampos(itens);
         Raiz()->SetOrigem(arquivo + 1, 1);
         MVersaoLeiaute = static_cast<int>(Raiz()->CodVer());
@@ -421,10 +422,10 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     for (std::size_t i = 1; i < quantidade; ++i) {
         const std::string_view codigo = CodigoDaLinha(VfMatriz.Linha(i));
         if (codigo == "0140" || codigo.empty() || codigo[0] != '0') break;
-        LeNaPosicao(arquivo, static_cast<long>(i + 1), [&] {
+        LeNaPosicao(arquivo, VfMatriz.NumeroLinha(i), [&] {
             itens.Corta(VfMatriz.Linha(i), true);
             if (arquivo == 0 && (codigo == "0001" || codigo == "0100" || codigo == "0110"))
-                MRelatorio->MarcaLevada(0, i, codigo);
+                MMarcasCabecalho.emplace_back(i, codigo);
             if (codigo == "0001") {
                 auto r = Novo<TEFD_Registro_0001>();
                 r->LeCampos(itens);
@@ -442,4 +443,9 @@ void TClassUnificaArquivo::LeCabecalhoMatriz(const TArquivoEntrada& VfMatriz) {
     }
     MArquivoAtual = -1;
     MLinhaAtual = 0;
+}
+
+void TClassUnificaArquivo::AplicaMarcasCabecalho() {
+    for (const auto& [linha, codigo] : MMarcasCabecalho) MRelatorio->MarcaLevada(0, linha, codigo);
+    MMarcasCabecalho.clear();
 }

@@ -2,6 +2,7 @@
 // The consolidation engine: reads the head office's file and the branch files, pass by pass, into one
 // record tree rooted in a 0000.
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,8 +14,18 @@
 #include "consolidation/entrada.h"
 #include "consolidation/uRelatorio.h"
 #include "util/cancelamento.h"
+#include "efd/efd_arquivo.h"
 #include "efd/efd_base.h"
 #include "efd/efd_bloco_0.h"
+
+class TFluxoBloco;
+
+// Passes over the files that GeraRegistros reports as done.
+constexpr int EtapasDaLeitura = 10;
+// Lines a pass reads between two checks of a request to stop.
+constexpr std::size_t LinhasPorLote = 16384;
+// A line must give at least two items (something before a bar, and the code after it).
+bool LinhaTemCodigo(std::string_view VfLinha);
 
 class TClassUnificaArquivo {
 public:
@@ -39,11 +50,19 @@ public:
     const TCancelamento* MCancelamento = nullptr;
     // Files whose text is UTF-8 are read as ISO-8859-1 (a character it cannot hold stops the run).
     bool MConverteUtf8 = false;
+    // Blocks A, C, D, F and I go out as each file is read instead of into the tree: their places in the tree
+    // hold parts (TEFD_Trecho) whose text went to MCorpo (which appends it and says where it starts), or
+    // stays in the part when MCorpo is not set. Only blocks 0, M, P and 1 are kept until the end.
+    bool MEmFluxo = false;
+    std::function<std::uint64_t(std::string_view)> MCorpo;
+    // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.
+    std::string MTerminadorCorpo = "\r\n";
+
     // Counts, for the report, the non-empty input items of the record's fields that its line never carries
     // (fields not read, or written empty).
     void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);
     // Counts one non-empty input value the output does not carry, for the file being read.
-    void ContaValorOmitido(std::string_view VfCampo) { MRelatorio->ValorOmitido(ArquivoAtual(), VfCampo); }
+    void ContaValorOmitido(std::string_view VfCampo);
     // Adds VfValor, read from the file at hand, to the decimal field VfCampo of VfRegistro. A sum that is
     // not a finite number (amounts past the largest a double holds) is never written: it raises the error
     // of FalhaSomaNaoFinita with the record's own file and the one at hand.
@@ -52,6 +71,10 @@ public:
     // numbered as ArquivoAtual.
     [[noreturn]] void FalhaSomaNaoFinita(const TEFD_RegistroBase& VfRegistro, int VfCampo,
                                          std::vector<int> VfArquivos) const;
+
+    // In the pass of a block that went out as it was read: the first error its files met, in the order of
+    // the files, is raised; otherwise each file's part goes under the opening record, in that order.
+    void JuntaPartes(char VfBloco, TEFD_RegistroBase& VfAbertura);
 
     // The first 0001 under the root; "Registro 0001 não encontrado." when there is none.
     TEFD_Registro_0001* LocalizaRegistro0001();
@@ -112,6 +135,20 @@ public:
     void PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores);
     // The same for one file (0 = the first of the list).
     void PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores);
+    // The same for lines of file 'VfArquivo' held apart.
+    void PercorreLinhas(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores);
+
+    // The readers of a block whose records go out as they are read (A, C, D, F, I), and that block's new
+    // opening record.
+    static std::span<const TLeitorCodigo> LeitoresDoBloco(char VfBloco);
+    static std::span<const TLeitorCodigo> LeitoresBlocoA();
+    static std::span<const TLeitorCodigo> LeitoresBlocoC();
+    static std::span<const TLeitorCodigo> LeitoresBlocoD();
+    static std::span<const TLeitorCodigo> LeitoresBlocoF();
+    static std::span<const TLeitorCodigo> LeitoresBlocoI();
+    static std::unique_ptr<TEFD_RegistroBase> NovaAbertura(char VfBloco);
+    // Blocks that go out as they are read, in the order of their passes.
+    static constexpr std::string_view BlocosEmFluxo = "ACDFI";
     // For a pass where each file stands alone (nothing merged, every parent in its own file): 'le' reads
     // each file on a helper engine of its own that shares this one's files and report, two files at a
     // time; then 'junta' takes each helper's work into this engine, in the order of the files. The first
@@ -211,6 +248,40 @@ private:
     template <class F>
     void LeNaPosicao(int arquivo, long linha, F&& ler);
     void CarregaArquivos(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
+
+    // ---- Reading file by file, the documents going out (uFluxoArquivos.cpp) ---------------------------
+    // What reading one file gave besides its lines kept: its report, the parts of the blocks that went out
+    // and the first error of each block, raised at that block's pass; an error of the file itself.
+    struct TArquivoLido {
+        TArquivoEntrada Mantidas;
+        TArquivoRelatorio Relatorio;
+        std::array<std::unique_ptr<TEFD_Trecho>, BlocosEmFluxo.size()> Trechos;
+        std::array<std::exception_ptr, BlocosEmFluxo.size()> Erros;
+        std::exception_ptr ErroDoArquivo;
+        std::vector<std::uint32_t> CodigosVistos;  // of the head office's file
+    };
+    // Reads file 'VfArquivo' (on any thread), its documents going out as they are read.
+    void LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido);
+    // Hands the document lines of a file to their blocks' streams; the others are kept.
+    // 'VfEmMemoria': the file is kept whole already (its lines are not kept again).
+    void DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, bool VfEmMemoria,
+                         const std::function<bool(std::string_view&, long&)>& VfProxima);
+    // A block read again whole (its lines out of the order its parts can go out in) from the file's lines
+    // of that block.
+    std::unique_ptr<TEFD_Trecho> LeBlocoInteiro(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, char VfBloco);
+    // The lines of one block read again from the file, which must not have changed.
+    TArquivoEntrada ReleLinhasDoBloco(std::size_t VfArquivo, char VfBloco);
+    void AplicaMarcasCabecalho();
+    void CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
+    std::vector<TArquivoLido> MLidos;
+    std::vector<std::uint32_t> MCodigosMatriz;
+    // The header pass's lines of the head office carried, marked once its file joins the report.
+    std::vector<std::pair<std::size_t, std::string>> MMarcasCabecalho;
+    // The stream the line at hand goes to (attaching), and where the reading counts for the report.
+    TFluxoBloco* MFluxo = nullptr;
+    TFluxoBloco* MContagem = nullptr;
+    // The size and modification time of each file when it was first read.
+    std::vector<TLeituraEmPartes::TIdentidade> MIdentidades;
     // Takes a helper's current records (those it read: not its opening record VfAbertura).
     void TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura);
 
@@ -235,3 +306,19 @@ private:
     int MArquivoAtual = -1;
     long MLinhaAtual = 0;
 };
+
+template <class F>
+void TClassUnificaArquivo::LeNaPosicao(int arquivo, long linha, F&& ler) {
+    MArquivoAtual = arquivo;
+    MLinhaAtual = linha;
+    try {
+        ler();
+    } catch (const EErroLeitura&) {
+        throw;
+    } catch (const EVaranex& e) {
+        const std::string& nome = arquivo >= 0 && arquivo < static_cast<int>(MArquivosLidos->size())
+                                      ? (*MArquivosLidos)[static_cast<std::size_t>(arquivo)].Caminho
+                                      : MMatriz->Caminho;
+        throw EErroLeitura(nome, linha, e.what());
+    }
+}

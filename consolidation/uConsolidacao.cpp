@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <mutex>
+#include <optional>
+
 #include "consolidation/saida.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_arquivo.h"
@@ -12,6 +15,45 @@ void UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
     TRelatorioUnificacao relatorio;
     UnificaParaArquivo(VfMatriz, VfArquivos, VfSaida, relatorio, {});
 }
+
+namespace {
+// The body of the output (the documents' lines) in a temporary file of the output's folder, made when the
+// first lines come. A failure to make or write it waits until the inputs are read: their errors come first.
+class TCorpoDaSaida {
+public:
+    explicit TCorpoDaSaida(std::string VfDestino) : MDestino(std::move(VfDestino)) {}
+    std::uint64_t Acrescenta(std::string_view VfBytes) {
+        {
+            std::lock_guard trava(MTrava);
+            if (MErro) return 0;
+            try {
+                if (!MCorpo) MCorpo.emplace(MDestino);
+            } catch (...) {
+                MErro = std::current_exception();
+                return 0;
+            }
+        }
+        try {
+            return MCorpo->Acrescenta(VfBytes);
+        } catch (...) {
+            std::lock_guard trava(MTrava);
+            if (!MErro) MErro = std::current_exception();
+            return 0;
+        }
+    }
+    // Raises the failure met, if any.
+    void Confere() {
+        if (MErro) std::rethrow_exception(MErro);
+    }
+    int Descritor() const { return MCorpo ? MCorpo->Descritor() : -1; }
+
+private:
+    std::string MDestino;
+    std::mutex MTrava;
+    std::optional<TArquivoCorpo> MCorpo;
+    std::exception_ptr MErro;
+};
+}  // namespace
 
 bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
@@ -27,8 +69,11 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         if (VfAcompanhamento.AoProgredir) VfAcompanhamento.AoProgredir(progresso);
     };
     TArvore<TEFD_Registro_0000> raiz;
+    TCorpoDaSaida corpo(VfSaida);
     {
         TClassUnificaArquivo unifica;
+        unifica.MEmFluxo = true;
+        unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
         unifica.SetRelatorio(&VfRelatorio);
         unifica.MAoProgredir = avisa;
         unifica.MCancelamento = VfAcompanhamento.Cancelamento;
@@ -38,13 +83,20 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
     // The engine's line indexes are gone: their memory goes back to the system before the output is made.
     ::malloc_trim(0);
     VerificaCancelamento(VfAcompanhamento.Cancelamento);
+    corpo.Confere();
     if (!VfRelatorio.Avisos().empty() && VfAcompanhamento.ConfirmaAvisos &&
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;
     TEFD_Arquivo arquivo;
-    GravaArquivoSaida(VfSaida, entradas,
-                      [&](const auto& escreve) { arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve); },
-                      VfAcompanhamento.Cancelamento);
+    GravaArquivoSaida(
+        VfSaida, entradas,
+        TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
+            arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve, [&](const TEFD_Trecho& trecho) {
+                for (const auto& [inicio, tamanho] : trecho.Pedacos) copia(corpo.Descritor(), inicio, tamanho);
+                if (!trecho.Texto.empty()) escreve(trecho.Texto);
+            });
+        }),
+        VfAcompanhamento.Cancelamento);
     VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
     ++progresso.EtapasFeitas;
     progresso.Etapa = "Gravação";

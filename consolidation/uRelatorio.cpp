@@ -121,11 +121,11 @@ void TRelatorioUnificacao::ContaLinha(TArquivoRelatorio& VfArquivo, std::string_
     }
 }
 
-void TRelatorioUnificacao::ValorOmitido(int VfArquivo, std::string_view VfCampo) {
+void TRelatorioUnificacao::ValorOmitido(int VfArquivo, std::string_view VfCampo, long VfQuantos) {
     // Files may be read on more than one thread at once.
     static std::mutex trava;
     std::lock_guard travado(trava);
-    ++MOmitidos[std::string(VfCampo)][VfArquivo];
+    MOmitidos[std::string(VfCampo)][VfArquivo] += VfQuantos;
 }
 
 long TRelatorioUnificacao::LinhasSaida() const {

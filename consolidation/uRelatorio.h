@@ -66,6 +66,7 @@ public:
     // A pass read line 'VfLinha' (0-based) of file 'VfArquivo' (0-based).
     void MarcaLevada(std::size_t VfArquivo, std::size_t VfLinha, std::string_view VfCodigo) {
         TArquivoRelatorio& a = MArquivos[VfArquivo];
+        if (VfLinha >= a.Levada.size()) a.Levada.resize(VfLinha + 1);
         if (a.Levada[VfLinha]) return;
         a.Levada[VfLinha] = 1;
         ++a.LevadasPorCodigo[ChaveDoCodigo(VfCodigo)];
@@ -77,7 +78,9 @@ public:
     // A line of this code read and then dropped by the rules (no record to go under).
     void Descarta(std::string_view VfCodigo) { ++MDescartes[std::string(VfCodigo)]; }
     // A non-empty input value the output does not carry; 'VfArquivo' 1-based as the engine counts.
-    void ValorOmitido(int VfArquivo, std::string_view VfCampo);
+    void ValorOmitido(int VfArquivo, std::string_view VfCampo, long VfQuantos = 1);
+    // A file read apart (on another thread) joins the report, after the ones before it.
+    TArquivoRelatorio& AdotaArquivo(TArquivoRelatorio&& VfArquivo) { return MArquivos.emplace_back(std::move(VfArquivo)); }
 
     // ---- Filled by the assembly ------------------------------------------------------------------
     void DefineSaida(std::vector<std::pair<char, long>> VfLinhasPorBloco) {

@@ -17,7 +17,12 @@ bool DoBlocoA(std::string_view codigo) { return codigo[0] == 'A'; }
 void TClassUnificaArquivo::UnificaBlocoA() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_A001>());
     MAtual[rgEFDA001] = abertura;
-    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresA, DoBlocoA);
-    PercorreArquivosApartados<TEFD_Registro_A001>(Leitores);
+    if (MEmFluxo) JuntaPartes('A', *abertura);
+    else PercorreArquivosApartados<TEFD_Registro_A001>(LeitoresBlocoA());
     abertura->DefineIndMovPorFilhos();
+}
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresBlocoA() {
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresA, DoBlocoA);
+    return Leitores;
 }

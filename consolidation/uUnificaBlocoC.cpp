@@ -54,7 +54,12 @@ void TClassUnificaArquivo::UnificaBlocoC() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_C001>());
     MAtual[rgEFDC001] = abertura;
     // Each file's establishments and bills stand alone: the files are read apart.
-    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresC, DoBlocoC);
-    PercorreArquivosApartados<TEFD_Registro_C001>(Leitores);
+    if (MEmFluxo) JuntaPartes('C', *abertura);
+    else PercorreArquivosApartados<TEFD_Registro_C001>(LeitoresBlocoC());
     abertura->DefineIndMovPorFilhos();
+}
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresBlocoC() {
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresC, DoBlocoC);
+    return Leitores;
 }

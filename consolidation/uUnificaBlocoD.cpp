@@ -23,7 +23,12 @@ bool DoBlocoD(std::string_view codigo) { return codigo[0] == 'D'; }
 void TClassUnificaArquivo::UnificaBlocoD() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_D001>());
     MAtual[rgEFDD001] = abertura;
-    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresD, DoBlocoD);
-    PercorreArquivosApartados<TEFD_Registro_D001>(Leitores);
+    if (MEmFluxo) JuntaPartes('D', *abertura);
+    else PercorreArquivosApartados<TEFD_Registro_D001>(LeitoresBlocoD());
     abertura->DefineIndMovPorFilhos();
+}
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresBlocoD() {
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresD, DoBlocoD);
+    return Leitores;
 }

@@ -17,7 +17,12 @@ bool DoBlocoF(std::string_view codigo) { return codigo[0] == 'F'; }
 void TClassUnificaArquivo::UnificaBlocoF() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_F001>());
     MAtual[rgEFDF001] = abertura;
-    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresF, DoBlocoF);
-    PercorreArquivosApartados<TEFD_Registro_F001>(Leitores);
+    if (MEmFluxo) JuntaPartes('F', *abertura);
+    else PercorreArquivosApartados<TEFD_Registro_F001>(LeitoresBlocoF());
     abertura->DefineIndMovPorFilhos();
+}
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresBlocoF() {
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados(LeitoresF, DoBlocoF);
+    return Leitores;
 }

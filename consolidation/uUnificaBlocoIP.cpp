@@ -25,10 +25,10 @@ void FechaBloco(U& u, TArvore<T>& abertura, std::string_view codigo) {
 
 // Block I: every establishment (I010) of every file with the operations that follow it; nothing is merged.
 void TClassUnificaArquivo::UnificaBlocoI() {
-    static const std::vector<TLeitorCodigo> Leitores = ComCarregados({}, DoBlocoI);
     TArvore<TEFD_Registro_I001> abertura(new TEFD_Registro_I001);
     MAtual[rgEFDI001] = abertura.get();
-    PercorreArquivosApartados<TEFD_Registro_I001>(Leitores);
+    if (MEmFluxo) JuntaPartes('I', *abertura);
+    else PercorreArquivosApartados<TEFD_Registro_I001>(LeitoresBlocoI());
     FechaBloco(*this, abertura, "I001");
 }
 
@@ -41,4 +41,9 @@ void TClassUnificaArquivo::UnificaBlocoP() {
     PercorreArquivos(Leitores);
     OrdenaSeDeVariosArquivos(*abertura);
     FechaBloco(*this, abertura, "P001");
+}
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresBlocoI() {
+    static const std::vector<TLeitorCodigo> Leitores = ComCarregados({}, DoBlocoI);
+    return Leitores;
 }

@@ -34,6 +34,37 @@ std::unique_ptr<TEFD_RegistroBase> Encerramento(long quantidade) {
 }
 }  // namespace
 
+namespace {
+const TDescritorRegistro DescritoresTrecho[] = {
+    {rgEFDA001, {}, &NenhumTipoRegistro}, {rgEFDC001, {}, &NenhumTipoRegistro}, {rgEFDD001, {}, &NenhumTipoRegistro},
+    {rgEFDF001, {}, &NenhumTipoRegistro}, {rgEFDI001, {}, &NenhumTipoRegistro},
+};
+const TDescritorRegistro& DescritorTrecho(char bloco) {
+    for (const TDescritorRegistro& d : DescritoresTrecho)
+        if (CodigoRegistro(d.Tipo)[0] == bloco) return d;
+    throw EVaranex(Formata("Bloco %s sem partes feitas à parte.", {std::string(1, bloco)}));
+}
+}  // namespace
+
+TEFD_Trecho::TEFD_Trecho(char VfBloco) : TEFD_RegistroBase(DescritorTrecho(VfBloco)) {}
+
+void TEFD_Trecho::Conta(std::string_view VfCodigo) {
+    ++Linhas;
+    for (auto& [codigo, n] : PorCodigo)
+        if (codigo == VfCodigo) {
+            ++n;
+            return;
+        }
+    PorCodigo.emplace_back(VfCodigo, 1);
+}
+
+const TEFD_Trecho* ComoTrecho(const TEFD_RegistroBase* VfRegistro) {
+    // Only an opening kind can be one: the cast is tried on those alone.
+    const std::string_view codigo = VfRegistro->Codigo();
+    if (codigo.size() != 4 || codigo.substr(1) != "001") return nullptr;
+    return dynamic_cast<const TEFD_Trecho*>(VfRegistro);
+}
+
 TEFD_RegistroBase* TEFD_Arquivo::Guarda(std::unique_ptr<TEFD_RegistroBase> r) {
     MCriados.push_back(std::move(r));
     return MCriados.back().get();
@@ -94,7 +125,8 @@ void TEFD_Arquivo::InsereEncerramentos(TLista& L) {
             letra = primeira;
             n = 0;
         }
-        ++n;
+        const TEFD_Trecho* trecho = ComoTrecho(L[i]);
+        n += trecho ? trecho->Linhas : 1;
     }
     fecha(L.size());
     std::size_t origem = L.size();
@@ -113,19 +145,28 @@ void TEFD_Arquivo::GeraBloco9(TLista& L) {
 
     std::unordered_map<std::uint32_t, TEFD_Registro_9900*> porCodigo;
     std::vector<TEFD_Registro_9900*> ordem;
-    for (auto* r : L) {
-        std::string_view codigo = r->Codigo();
+    auto conta = [&](std::string_view codigo, long quantidade) {
         std::uint32_t chave;
         std::memcpy(&chave, codigo.data(), 4);
         auto [it, novo] = porCodigo.try_emplace(chave, nullptr);
         if (novo) {
             auto* r9900 = static_cast<TEFD_Registro_9900*>(Guarda(std::make_unique<TEFD_Registro_9900>()));
             r9900->SetRegBlc(codigo);
-            r9900->SetQtdRegBlc(1);
+            r9900->SetQtdRegBlc(quantidade);
             it->second = r9900;
             ordem.push_back(r9900);
         } else {
-            it->second->SetQtdRegBlc(it->second->QtdRegBlc() + 1);
+            it->second->SetQtdRegBlc(it->second->QtdRegBlc() + quantidade);
+        }
+    };
+    long linhas = 0;
+    for (auto* r : L) {
+        if (const TEFD_Trecho* trecho = ComoTrecho(r)) {
+            for (const auto& [codigo, n] : trecho->PorCodigo) conta(codigo, n);
+            linhas += trecho->Linhas;
+        } else {
+            conta(r->Codigo(), 1);
+            ++linhas;
         }
     }
     L.insert(L.end(), ordem.begin(), ordem.end());
@@ -144,7 +185,7 @@ void TEFD_Arquivo::GeraBloco9(TLista& L) {
     L.push_back(r9990);
     auto* r9999 = static_cast<TEFD_Registro_9999*>(Guarda(std::make_unique<TEFD_Registro_9999>()));
     L.push_back(r9999);
-    r9999->SetQtdLin(static_cast<long>(L.size()));
+    r9999->SetQtdLin(linhas + k + 5);  // 9001 among the lines counted
 }
 
 namespace {
@@ -177,7 +218,7 @@ bool Renderiza(TEFD_RegistroBase* r, const TEFD_RegistroBase* VFBase, TEFD_LineB
 }  // namespace
 
 void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::string_view terminador,
-                              const TDestinoBloco& destino) {
+                              const TDestinoBloco& destino, const TDestinoTrecho& destinoTrecho) {
     // Records are rendered in batches on two threads (rendering reads the tree and changes nothing); here,
     // in the file's order, the lines are handed out and counted, and a record that cannot be rendered
     // stops the assembly after the lines before it (or is reported and left out, with an alert set).
@@ -194,7 +235,9 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::s
             std::string erro;
             const std::size_t fim = std::min(L.size(), (lote + 1) * RegistrosPorLote);
             for (std::size_t i = lote * RegistrosPorLote; i < fim; ++i) {
-                if (Renderiza(L[i], VFBase, construtor, erro)) {
+                if (ComoTrecho(L[i])) {
+                    // Made already: handed over in its place.
+                } else if (Renderiza(L[i], VFBase, construtor, erro)) {
                     v.Texto += construtor.Text();
                     v.Texto += terminador;
                 } else {
@@ -208,6 +251,22 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::s
             std::size_t entregue = 0, proximoErro = 0;
             for (std::size_t j = 0; j < v.Fins.size(); ++j) {
                 const TEFD_RegistroBase* r = L[lote * RegistrosPorLote + j];
+                if (const TEFD_Trecho* trecho = ComoTrecho(r)) {
+                    const std::size_t inicio = j == 0 ? 0 : v.Fins[j - 1];
+                    if (inicio > entregue) destino(std::string_view(v.Texto).substr(entregue, inicio - entregue));
+                    entregue = inicio;
+                    for (const std::string& mensagem : trecho->Erros) {
+                        if (!MOnAlerta) throw EVaranex(mensagem);
+                        MOnAlerta(mensagem);
+                    }
+                    if (destinoTrecho) destinoTrecho(*trecho);
+                    else if (!trecho->Texto.empty()) destino(trecho->Texto);
+                    const char bloco = r->Codigo()[0];
+                    if (MLinhasPorBloco.empty() || MLinhasPorBloco.back().first != bloco)
+                        MLinhasPorBloco.emplace_back(bloco, 0);
+                    MLinhasPorBloco.back().second += trecho->Linhas;
+                    continue;
+                }
                 if (proximoErro < v.Erros.size() && v.Erros[proximoErro].first == j) {
                     const std::size_t inicio = j == 0 ? 0 : v.Fins[j - 1];
                     if (inicio > entregue) destino(std::string_view(v.Texto).substr(entregue, inicio - entregue));
@@ -227,7 +286,7 @@ void TEFD_Arquivo::GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::s
 }
 
 void TEFD_Arquivo::MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador,
-                                        const TDestinoBloco& destino) {
+                                        const TDestinoBloco& destino, const TDestinoTrecho& trecho) {
     MCriados.clear();
     InvalidaCorteDeLinhas();
     MLinhasPorBloco.clear();
@@ -245,7 +304,7 @@ void TEFD_Arquivo::MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_v
     InsereEncerramentos(L);
     L.insert(L.begin(), VFBase);
     GeraBloco9(L);
-    GeraLinhas(L, VFBase, terminador, destino);
+    GeraLinhas(L, VFBase, terminador, destino, trecho);
     MCriados.clear();
 }
 

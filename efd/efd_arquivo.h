@@ -1,5 +1,6 @@
 #pragma once
 // Assembly of a record tree into the lines of a SPED file: closers after each block, block 9 last.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,12 +10,37 @@
 
 #include "efd/efd_base.h"
 
+// Lines of the file made apart: the records of one input's block, rendered as they were read and gone since.
+// It stands in the tree where those lines go, under the block's opening record; the assembly counts its lines
+// among the block's and in block 9, and hands it over in its place.
+class TEFD_Trecho : public TEFD_RegistroBase {
+public:
+    // 'VfBloco': the block's letter (A, C, D, F or I).
+    explicit TEFD_Trecho(char VfBloco);
+    // Its lines, per record code in the order each code first appears.
+    long Linhas = 0;
+    std::vector<std::pair<std::string, long>> PorCodigo;
+    // Records that could not be rendered, in order, each message naming the input file and line; their
+    // lines are not among the others.
+    std::vector<std::string> Erros;
+    // Where the lines are: pieces (start, size) of a file the assembly's caller knows, or the text itself.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Pedacos;
+    std::string Texto;
+    // Counts one line of this code.
+    void Conta(std::string_view VfCodigo);
+};
+
+// The record as a part made apart, or null.
+const TEFD_Trecho* ComoTrecho(const TEFD_RegistroBase* VfRegistro);
+
 class TEFD_Arquivo {
 public:
     using TAlerta = std::function<void(const std::string&)>;
     using TDestinoLinha = std::function<void(std::string_view)>;
     // Several whole lines at once, each followed by the terminator asked for.
     using TDestinoBloco = std::function<void(std::string_view)>;
+    // A part made apart, in its place among the lines; without one, its Texto goes to the lines' destination.
+    using TDestinoTrecho = std::function<void(const TEFD_Trecho&)>;
 
     // When set, a record that cannot be rendered is reported here and its line left out.
     TAlerta MOnAlerta;
@@ -25,7 +51,8 @@ public:
     // The same lines handed one by one to 'destino' as they are rendered.
     void MontaArquivo(TEFD_RegistroBase* VFBase, const TDestinoLinha& destino);
     // The same lines, each followed by 'terminador', handed to 'destino' some thousands at a time.
-    void MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador, const TDestinoBloco& destino);
+    void MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador, const TDestinoBloco& destino,
+                              const TDestinoTrecho& trecho = {});
 
     // Lines handed out by the last assembly, per block in the file's order (closers included).
     const std::vector<std::pair<char, long>>& LinhasPorBloco() const { return MLinhasPorBloco; }
@@ -39,7 +66,7 @@ private:
     void InsereEncerramentos(TLista& L);
     void GeraBloco9(TLista& L);
     void GeraLinhas(const TLista& L, TEFD_RegistroBase* VFBase, std::string_view terminador,
-                    const TDestinoBloco& destino);
+                    const TDestinoBloco& destino, const TDestinoTrecho& trecho);
     TEFD_RegistroBase* Guarda(std::unique_ptr<TEFD_RegistroBase> r);
 
     // Closers and block 9 made for one assembly; they belong to no tree.

@@ -111,10 +111,34 @@ TResultadoComando ExecutaCli(const std::vector<std::string>& argumentos, const T
 std::vector<std::string> Consolida(const std::string& matriz, const std::vector<std::string>& filiais) {
     std::vector<std::string> lista{matriz};
     lista.insert(lista.end(), filiais.begin(), filiais.end());
-    TClassUnificaArquivo unifica;
-    auto raiz = unifica.GeraRegistros(matriz, lista);
-    TEFD_Arquivo arquivo;
-    return arquivo.MontaArquivo(raiz.get());
+    // Read whole into one tree, and with the documents going out as each file is read: the same lines, or
+    // the same error.
+    struct TResultado {
+        std::vector<std::string> Linhas;
+        std::exception_ptr Erro;
+        std::string Mensagem;
+    };
+    auto consolida = [&](bool emFluxo) {
+        TResultado r;
+        try {
+            TClassUnificaArquivo unifica;
+            unifica.MEmFluxo = emFluxo;
+            unifica.MTerminadorCorpo = "\n";
+            auto raiz = unifica.GeraRegistros(matriz, lista);
+            TEFD_Arquivo arquivo;
+            r.Linhas = arquivo.MontaArquivo(raiz.get());
+        } catch (const std::exception& e) {
+            r.Erro = std::current_exception();
+            r.Mensagem = e.what();
+        }
+        return r;
+    };
+    const TResultado inteiro = consolida(false);
+    const TResultado emFluxo = consolida(true);
+    EXPECT_EQ(inteiro.Mensagem, emFluxo.Mensagem) << "reading whole and reading as the documents go out differ";
+    EXPECT_EQ(inteiro.Linhas, emFluxo.Linhas) << "reading whole and reading as the documents go out differ";
+    if (inteiro.Erro) std::rethrow_exception(inteiro.Erro);
+    return inteiro.Linhas;
 }
 
 std::vector<std::string> CabecalhoMatriz(const std::string& versao) {

@@ -1,0 +1,100 @@
+#include "consolidation/fluxo.h"
+
+#include "consolidation/uClassUnificaArquivo.h"
+#include "util/erros.h"
+
+namespace {
+// Text gathered before it goes to the body.
+constexpr std::size_t TamanhoDaRemessa = std::size_t{512} << 10;
+}  // namespace
+
+TEFD_RegistroBase* RegistroLiberado() {
+    static TEFD_Trecho liberado('C');
+    return &liberado;
+}
+
+TFluxoBloco::TFluxoBloco(TClassUnificaArquivo& VfMotor, std::unique_ptr<TEFD_RegistroBase> VfAbertura,
+                         std::string VfCaminho, TGuardaCorpo VfCorpo, std::string VfTerminador)
+    : MMotor(VfMotor), MArquivo(std::move(VfCaminho)), MCorpo(std::move(VfCorpo)), MTerminador(std::move(VfTerminador)) {
+    MTrecho = std::make_unique<TEFD_Trecho>(VfAbertura->Codigo()[0]);
+    const TEFD_TipoRegistro tipo = VfAbertura->Reg();
+    MCaminho.push_back({VfAbertura.release(), tipo});
+    MTexto.reserve(TamanhoDaRemessa + 4096);
+}
+
+TFluxoBloco::~TFluxoBloco() {
+    Recua(0);
+    TEFD_RegistroBase* abertura = MCaminho.front().Registro;
+    if (MMotor.MAtual[MCaminho.front().Tipo] == abertura) MMotor.MAtual[MCaminho.front().Tipo] = nullptr;
+    delete abertura;
+}
+
+void TFluxoBloco::Recua(std::size_t VfFica) {
+    while (MCaminho.size() > VfFica + 1) {
+        const TNoCaminho no = MCaminho.back();
+        MCaminho.pop_back();
+        // The last child of the record below it on the path: taken out of that one's list.
+        TEFD_ColecaoRegistros& irmaos = MCaminho.back().Registro->Itens();
+        irmaos.Delete(irmaos.Count() - 1);
+        if (MMotor.MAtual[no.Tipo] == no.Registro) MMotor.MAtual[no.Tipo] = RegistroLiberado();
+        delete no.Registro;
+    }
+}
+
+TEFD_RegistroBase* TFluxoBloco::Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
+                                      TEFD_TipoRegistro VfTipo) {
+    std::size_t p = MCaminho.size();
+    while (p > 0 && MCaminho[p - 1].Registro != VfPai) --p;
+    if (p == 0) throw ELinhaForaDeOrdem{};
+    Recua(p - 1);
+    VfPai->Itens().Add(VfRegistro.get());
+    TEFD_RegistroBase* r = VfRegistro.release();
+    MCaminho.push_back({r, VfTipo});
+    Renderiza(*r);
+    return r;
+}
+
+void TFluxoBloco::Renderiza(TEFD_RegistroBase& VfRegistro) {
+    thread_local TEFD_LineBuilder construtor;
+    try {
+        VfRegistro.MontaLinha(construtor);
+    } catch (const EVaranex& e) {
+        MTrecho->Erros.push_back(
+            Formata("%s, linha %d: %s", {MArquivo, std::int64_t{VfRegistro.LinhaOrigem()}, std::string(e.what())}));
+        return;
+    }
+    MTexto += construtor.Text();
+    MTexto += MTerminador;
+    MTrecho->Conta(VfRegistro.Codigo());
+    if (MTexto.size() >= TamanhoDaRemessa) Guarda();
+}
+
+void TFluxoBloco::RenderizaArvore(TEFD_RegistroBase& VfRaiz) {
+    if (const TEFD_ColecaoRegistros* filhos = VfRaiz.ItensSeExistem())
+        for (TEFD_RegistroBase* f : *filhos) {
+            Renderiza(*f);
+            RenderizaArvore(*f);
+        }
+}
+
+void TFluxoBloco::Guarda() {
+    if (MTexto.empty()) return;
+    if (!MCorpo) {
+        MTrecho->Texto += MTexto;
+    } else {
+        const std::uint64_t inicio = MCorpo(MTexto);
+        auto& pedacos = MTrecho->Pedacos;
+        // Pieces that follow each other in the body are one.
+        if (!pedacos.empty() && pedacos.back().first + pedacos.back().second == inicio)
+            pedacos.back().second += MTexto.size();
+        else
+            pedacos.emplace_back(inicio, MTexto.size());
+    }
+    MTexto.clear();
+}
+
+std::unique_ptr<TEFD_Trecho> TFluxoBloco::Conclui() {
+    Recua(0);
+    Guarda();
+    return std::move(MTrecho);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// One input's document block going out as it is read. Each record read is attached under its parent and its
+// line rendered at once; a record stays in memory only while it is on the path from the block's opening
+// record to the last record read, where the next lines may still go. The lines gather into a part of the
+// output (TEFD_Trecho) whose text goes, some hundreds of KB at a time, to where the engine keeps the body of
+// the file. In a file whose lines follow the layout's order this gives the lines the whole tree would give,
+// in the same order; a line whose parent has left that path (a C170 after a C400 of the same establishment)
+// would go elsewhere in the whole tree: reading it raises ELinhaForaDeOrdem, and the engine reads that block
+// again whole.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "efd/efd_arquivo.h"
+#include "efd/efd_base.h"
+
+class TClassUnificaArquivo;
+
+// Raised when a line's parent is no longer on the path being read. Not an error of the input.
+struct ELinhaForaDeOrdem {};
+
+class TFluxoBloco {
+public:
+    // Where the text goes: appends it and returns where it starts. Null keeps it in the part itself.
+    using TGuardaCorpo = std::function<std::uint64_t(std::string_view)>;
+
+    // 'VfAbertura': the block's opening record, which the engine's readers find as the current one of its
+    // kind; 'VfCaminho' names the file in rendering errors.
+    TFluxoBloco(TClassUnificaArquivo& VfMotor, std::unique_ptr<TEFD_RegistroBase> VfAbertura, std::string VfCaminho,
+                TGuardaCorpo VfCorpo, std::string VfTerminador);
+    ~TFluxoBloco();
+    TFluxoBloco(const TFluxoBloco&) = delete;
+    TFluxoBloco& operator=(const TFluxoBloco&) = delete;
+
+    TEFD_RegistroBase* Abertura() const { return MCaminho.front().Registro; }
+    // Attaches 'VfRegistro' (read as kind 'VfTipo') under 'VfPai', which must be on the path, and renders its
+    // line; the records the path leaves are released. Returns the record.
+    TEFD_RegistroBase* Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
+                             TEFD_TipoRegistro VfTipo);
+    // Renders a whole subtree read apart, depth first, and releases it (the block read again whole).
+    void RenderizaArvore(TEFD_RegistroBase& VfRaiz);
+    // Releases what is left and hands over the part, with its last text stored.
+    std::unique_ptr<TEFD_Trecho> Conclui();
+
+    // What the reading counted, given to the report only once the block is read to its end: lines carried per
+    // code, and values the output does not carry per field.
+    std::unordered_map<std::string, long> Levadas;
+    std::map<std::string, long> Omitidos;
+
+private:
+    struct TNoCaminho {
+        TEFD_RegistroBase* Registro;
+        TEFD_TipoRegistro Tipo;  // the kind it is current as, in the engine
+    };
+    void Renderiza(TEFD_RegistroBase& VfRegistro);
+    // Releases the records of the path above position 'VfFica'.
+    void Recua(std::size_t VfFica);
+    void Guarda();
+
+    TClassUnificaArquivo& MMotor;
+    std::string MArquivo;
+    TGuardaCorpo MCorpo;
+    std::string MTerminador;
+    std::vector<TNoCaminho> MCaminho;
+    std::unique_ptr<TEFD_Trecho> MTrecho;
+    std::string MTexto;
+};
+
+// What the engine's current records point to once the record they were is released: a line under it raises
+// ELinhaForaDeOrdem.
+TEFD_RegistroBase* RegistroLiberado();

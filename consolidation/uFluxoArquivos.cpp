@@ -1,0 +1,345 @@
+#include <algorithm>
+#include <sys/stat.h>
+#include <unordered_set>
+
+#include "consolidation/FuncoesVaranex.h"
+#include "consolidation/fluxo.h"
+#include "consolidation/uClassUnificaArquivo.h"
+#include "consolidation/verificacoes.h"
+#include "efd/efd_bloco_A.h"
+#include "efd/efd_bloco_C.h"
+#include "efd/efd_bloco_D.h"
+#include "efd/efd_bloco_F.h"
+#include "efd/efd_bloco_I.h"
+#include "util/paralelo.h"
+
+// Reading the files one by one, the documents (blocks A, C, D, F and I) going out as they are read: only
+// the lines of the other blocks are kept for the passes that merge them.
+
+namespace {
+// The block a line goes out in (its position in BlocosEmFluxo), or -1 when it is kept.
+int BlocoDaLinha(std::string_view linha) {
+    const std::string_view codigo = CodigoDaLinha(linha);
+    if (codigo.empty()) return -1;
+    const std::size_t p = TClassUnificaArquivo::BlocosEmFluxo.find(codigo[0]);
+    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+}
+
+// A block's readers by code, searched in order of code; a code's readers keep the order given.
+struct TTabelaLeitores {
+    std::span<const TClassUnificaArquivo::TLeitorCodigo> Leitores;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Codigos;
+
+    explicit TTabelaLeitores(std::span<const TClassUnificaArquivo::TLeitorCodigo> VfLeitores) : Leitores(VfLeitores) {
+        for (std::size_t k = 0; k < Leitores.size(); ++k)
+            Codigos.emplace_back(CodigoCompacto(Leitores[k].Codigo), static_cast<std::uint32_t>(k));
+        std::sort(Codigos.begin(), Codigos.end());
+    }
+    auto Procura(std::uint32_t codigo) const {
+        auto inicio = std::lower_bound(Codigos.begin(), Codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
+        auto fim = inicio;
+        while (fim != Codigos.end() && fim->first == codigo) ++fim;
+        return std::pair{inicio, fim};
+    }
+};
+
+const TTabelaLeitores& TabelaDoBloco(int b) {
+    static const TTabelaLeitores Tabelas[] = {
+        TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('A')),
+        TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('C')),
+        TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('D')),
+        TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('F')),
+        TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('I')),
+    };
+    return Tabelas[b];
+}
+}  // namespace
+
+std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresDoBloco(char VfBloco) {
+    switch (VfBloco) {
+        case 'A': return LeitoresBlocoA();
+        case 'C': return LeitoresBlocoC();
+        case 'D': return LeitoresBlocoD();
+        case 'F': return LeitoresBlocoF();
+        case 'I': return LeitoresBlocoI();
+        default: return {};
+    }
+}
+
+std::unique_ptr<TEFD_RegistroBase> TClassUnificaArquivo::NovaAbertura(char VfBloco) {
+    switch (VfBloco) {
+        case 'A': return std::make_unique<TEFD_Registro_A001>();
+        case 'C': return std::make_unique<TEFD_Registro_C001>();
+        case 'D': return std::make_unique<TEFD_Registro_D001>();
+        case 'F': return std::make_unique<TEFD_Registro_F001>();
+        case 'I': return std::make_unique<TEFD_Registro_I001>();
+        default: return nullptr;
+    }
+}
+
+void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais) {
+    const std::size_t n = VfFiliais.size();
+    MArquivos.clear();
+    MArquivos.resize(n);
+    for (std::size_t f = 0; f < n; ++f) MArquivos[f].Caminho = VfFiliais[f];
+    MLidos.clear();
+    MLidos.resize(n);
+    MIdentidades.assign(n, {});
+    MProgresso = {};
+    MProgresso.TotalArquivos = static_cast<int>(n);
+    MProgresso.TotalEtapas = EtapasDaLeitura;
+    const bool matrizNaLista = n > 0 && VfFiliais.front() == VfMatriz;
+    MMatriz = matrizNaLista ? &MArquivos.front() : &MMatrizSeparada;
+
+    // The head office's opening lines come first: the documents' readers ask its layout version and
+    // period. Their error waits for the files' own, which come first.
+    std::exception_ptr erroCabecalho;
+    try {
+        if (matrizNaLista) {
+            TArquivoEntrada abertura;
+            abertura.Caminho = VfMatriz;
+            TLeituraEmPartes leitura(VfMatriz, std::size_t{1} << 16);
+            std::string_view linha;
+            while (leitura.Proxima(linha)) {
+                abertura.Acrescenta(linha, leitura.NumeroLinha());
+                const std::string_view codigo = CodigoDaLinha(linha);
+                if (leitura.NumeroLinha() > 1 && (codigo == "0140" || codigo.empty() || codigo[0] != '0')) break;
+            }
+            abertura.Conclui();
+            LeCabecalhoMatriz(abertura);
+        } else {
+            MMatrizSeparada = CarregaArquivo(VfMatriz);
+            if (MConverteUtf8 && ExaminaCodificacao(MMatrizSeparada).Tipo == TCodificacao::Utf8)
+                ConverteUtf8ParaLatin1(MMatrizSeparada);
+            LeCabecalhoMatriz(MMatrizSeparada);
+        }
+    } catch (const EUnificacaoCancelada&) {
+        throw;
+    } catch (...) {
+        erroCabecalho = std::current_exception();
+    }
+
+    EmLotesOrdenados(
+        n, n,
+        [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, f == 0 && matrizNaLista, MLidos[f]); },
+        [&](std::size_t f, std::size_t) {
+            TArquivoLido& lido = MLidos[f];
+            if (lido.ErroDoArquivo) std::rethrow_exception(lido.ErroDoArquivo);
+            const TArquivoRelatorio& relatorio = MRelatorio->AdotaArquivo(std::move(lido.Relatorio));
+            if (f == 0 && matrizNaLista) {
+                AplicaMarcasCabecalho();
+                MCodigosMatriz = std::move(lido.CodigosVistos);
+            }
+            lido.Mantidas.Caminho = MArquivos[f].Caminho;
+            MArquivos[f] = std::move(lido.Mantidas);
+            MProgresso.BytesLidos += relatorio.Tamanho;
+            Progride(MArquivos[f].Caminho, true);
+        });
+    MRelatorio->VerificaEntradas();
+    if (erroCabecalho) std::rethrow_exception(erroCabecalho);
+}
+
+void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido) {
+    try {
+        const std::string& caminho = MArquivos[VfArquivo].Caminho;
+        TArquivoRelatorio& relatorio = VfLido.Relatorio;
+        relatorio.Caminho = caminho;
+        struct stat st {};
+        const bool comum = ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (!comum || MConverteUtf8) {
+            // A pipe cannot be read twice, and a conversion needs the whole file known first: read whole, as
+            // the passes read when nothing goes out.
+            TArquivoEntrada a = CarregaArquivo(caminho);
+            TCodificacaoArquivo codificacao = ExaminaCodificacao(a);
+            if (MConverteUtf8 && codificacao.Tipo == TCodificacao::Utf8) {
+                ConverteUtf8ParaLatin1(a);
+                codificacao.Convertido = true;
+            }
+            relatorio.Codificacao = codificacao;
+            relatorio.Tamanho = a.Conteudo->Tamanho();
+            relatorio.Resumo.Acrescenta(a.Conteudo->Texto());
+            for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
+                const std::string_view linha = a.Linha(i);
+                if (!LinhaTemCodigo(linha))
+                    throw EErroLeitura(caminho, static_cast<long>(i + 1), "List index out of bounds (1)");
+                MRelatorio->ContaLinha(relatorio, linha);
+            }
+            relatorio.Avisos = VerificaArquivo(a, relatorio, VfDaMatriz);
+            // Every line stays in the file kept whole.
+            VfLido.Mantidas = std::move(a);
+            const TArquivoEntrada& todas = VfLido.Mantidas;
+            std::size_t i = 0;
+            DistribuiLinhas(VfArquivo, VfLido, true, [&](std::string_view& linha, long& numero) {
+                if (i >= todas.QuantidadeLinhas()) return false;
+                linha = todas.Linha(i);
+                numero = static_cast<long>(++i);
+                return true;
+            });
+            return;
+        }
+        TLeituraEmPartes leitura(caminho);
+        leitura.MAoLer = [&](std::string_view bytes) { relatorio.Resumo.Acrescenta(bytes); };
+        MIdentidades[VfArquivo] = leitura.Identidade();
+        TVerificacaoArquivo verificacao(caminho, VfDaMatriz);
+        TExameCodificacao exame;
+        DistribuiLinhas(VfArquivo, VfLido, false, [&](std::string_view& linha, long& numero) {
+            if (!leitura.Proxima(linha)) return false;
+            numero = leitura.NumeroLinha();
+            if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");
+            MRelatorio->ContaLinha(relatorio, linha);
+            verificacao.Linha(numero, linha);
+            exame.Linha(numero, linha);
+            return true;
+        });
+        leitura.Resto([&](std::string_view parte) { verificacao.DepoisDo9999(parte); });
+        relatorio.Tamanho = leitura.BytesLidos();
+        relatorio.Codificacao = exame.Resultado();
+        relatorio.Avisos = verificacao.Avisos(relatorio);
+    } catch (...) {
+        VfLido.ErroDoArquivo = std::current_exception();
+    }
+}
+
+void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, bool VfEmMemoria,
+                                           const std::function<bool(std::string_view&, long&)>& VfProxima) {
+    const std::string& caminho = MArquivos[VfArquivo].Caminho;
+    const bool daMatriz = VfArquivo == 0 && MMatriz == &MArquivos.front();
+    struct TEstadoBloco {
+        std::unique_ptr<TFluxoBloco> Fluxo;
+        bool Parado = false;
+        bool ReleTudo = false;
+    };
+    std::array<TEstadoBloco, BlocosEmFluxo.size()> blocos;
+    TClassUnificaArquivo ajudante(*this, TAjudante{});
+    std::unordered_set<std::uint32_t> codigosVistos;
+    TItensLinha itens;
+    std::string_view linha;
+    long numero = 0;
+    const bool emMemoria = VfEmMemoria;
+    auto para = [&](TEstadoBloco& e) {
+        e.Parado = true;
+        e.Fluxo.reset();
+    };
+    while (VfProxima(linha, numero)) {
+        if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
+        const int b = BlocoDaLinha(linha);
+        if (b < 0) {
+            if (!emMemoria) VfLido.Mantidas.Acrescenta(linha, numero);
+            continue;
+        }
+        const std::uint32_t codigo = CodigoCompacto(CodigoDaLinha(linha));
+        if (daMatriz) codigosVistos.insert(codigo);
+        TEstadoBloco& e = blocos[static_cast<std::size_t>(b)];
+        if (e.Parado) continue;
+        const TTabelaLeitores& tabela = TabelaDoBloco(b);
+        const auto [inicio, fim] = tabela.Procura(codigo);
+        if (inicio == fim) continue;  // no reader: not carried
+        if (!e.Fluxo) {
+            auto abertura = NovaAbertura(BlocosEmFluxo[static_cast<std::size_t>(b)]);
+            const TEFD_TipoRegistro tipo = abertura->Reg();
+            e.Fluxo = std::make_unique<TFluxoBloco>(ajudante, std::move(abertura), caminho, MCorpo, MTerminadorCorpo);
+            ajudante.MAtual[tipo] = e.Fluxo->Abertura();
+        }
+        itens.Corta(linha, false);
+        ajudante.MFluxo = ajudante.MContagem = e.Fluxo.get();
+        try {
+            for (auto k = inicio; k != fim; ++k) {
+                const TLeitorCodigo& leitor = tabela.Leitores[k->second];
+                ajudante.LeNaPosicao(static_cast<int>(VfArquivo), numero, [&] {
+                    if (leitor.Leitor) leitor.Leitor(ajudante, itens);
+                    else if (leitor.PorChave) ajudante.LePorChave(itens, leitor);
+                    else ajudante.LeFilho(itens, leitor);
+                });
+            }
+            e.Fluxo->Levadas[std::string(itens.Codigo())]++;
+        } catch (const ELinhaForaDeOrdem&) {
+            e.ReleTudo = true;
+            para(e);
+        } catch (const EUnificacaoCancelada&) {
+            throw;
+        } catch (...) {
+            VfLido.Erros[static_cast<std::size_t>(b)] = std::current_exception();
+            para(e);
+        }
+        ajudante.MFluxo = ajudante.MContagem = nullptr;
+    }
+    if (!emMemoria) VfLido.Mantidas.Conclui();
+    if (daMatriz) VfLido.CodigosVistos.assign(codigosVistos.begin(), codigosVistos.end());
+
+    TArquivoRelatorio& relatorio = VfLido.Relatorio;
+    auto entrega = [&](std::size_t b, TFluxoBloco& fluxo) {
+        for (const auto& [codigo, n] : fluxo.Levadas) relatorio.LevadasPorCodigo[ChaveDoCodigo(codigo)] += n;
+        for (const auto& [campo, n] : fluxo.Omitidos)
+            MRelatorio->ValorOmitido(static_cast<int>(VfArquivo) + 1, campo, n);
+        VfLido.Trechos[b] = fluxo.Conclui();
+    };
+    for (std::size_t b = 0; b < blocos.size(); ++b) {
+        TEstadoBloco& e = blocos[b];
+        if (e.Fluxo && !e.Parado) entrega(b, *e.Fluxo);
+        e.Fluxo.reset();
+        if (!e.ReleTudo) continue;
+        // Lines out of the order the block can go out in: the block is read again whole.
+        try {
+            const char letra = BlocosEmFluxo[b];
+            TArquivoEntrada linhas;
+            if (emMemoria) {
+                const TArquivoEntrada& todas = VfLido.Mantidas;
+                linhas.Caminho = caminho;
+                for (std::size_t i = 0; i < todas.QuantidadeLinhas(); ++i)
+                    if (BlocoDaLinha(todas.Linha(i)) == static_cast<int>(b))
+                        linhas.Acrescenta(todas.Linha(i), todas.NumeroLinha(i));
+                linhas.Conclui();
+            } else {
+                linhas = ReleLinhasDoBloco(VfArquivo, letra);
+            }
+            TClassUnificaArquivo leitor(*this, TAjudante{});
+            TArvore<TEFD_RegistroBase> abertura(NovaAbertura(letra).release());
+            leitor.MAtual[abertura->Reg()] = abertura.get();
+            TFluxoBloco saida(leitor, NovaAbertura(letra), caminho, MCorpo, MTerminadorCorpo);
+            leitor.MContagem = &saida;
+            leitor.PercorreLinhas(linhas, VfArquivo, LeitoresDoBloco(letra));
+            leitor.MContagem = nullptr;
+            saida.RenderizaArvore(*abertura);
+            entrega(b, saida);
+        } catch (const EUnificacaoCancelada&) {
+            throw;
+        } catch (...) {
+            VfLido.Erros[b] = std::current_exception();
+        }
+    }
+}
+
+TArquivoEntrada TClassUnificaArquivo::ReleLinhasDoBloco(std::size_t VfArquivo, char VfBloco) {
+    const std::string& caminho = MArquivos[VfArquivo].Caminho;
+    auto mudou = [&] {
+        return EVaranex(Formata("O arquivo \"%s\" foi alterado enquanto a unificação o lia (tamanho ou data de "
+                                "modificação mudaram entre duas leituras); unifique de novo.",
+                                {caminho}));
+    };
+    TLeituraEmPartes leitura(caminho);
+    if (!(leitura.Identidade() == MIdentidades[VfArquivo])) throw mudou();
+    TArquivoEntrada linhas;
+    linhas.Caminho = caminho;
+    const int b = static_cast<int>(BlocosEmFluxo.find(VfBloco));
+    std::string_view linha;
+    while (leitura.Proxima(linha)) {
+        if (leitura.NumeroLinha() % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
+        if (BlocoDaLinha(linha) == b) linhas.Acrescenta(linha, leitura.NumeroLinha());
+    }
+    linhas.Conclui();
+    return linhas;
+}
+
+void TClassUnificaArquivo::JuntaPartes(char VfBloco, TEFD_RegistroBase& VfAbertura) {
+    const std::size_t b = BlocosEmFluxo.find(VfBloco);
+    for (TArquivoLido& lido : MLidos)
+        if (lido.Erros[b]) std::rethrow_exception(lido.Erros[b]);
+    std::vector<TEFD_RegistroBase*> filhos = VfAbertura.Itens().TomaLista();
+    for (TArquivoLido& lido : MLidos) {
+        std::unique_ptr<TEFD_Trecho>& trecho = lido.Trechos[b];
+        if (!trecho || (trecho->Linhas == 0 && trecho->Erros.empty())) continue;
+        trecho->SetRegistroPai(&VfAbertura);
+        filhos.push_back(trecho.release());
+    }
+    VfAbertura.Itens().AdotaLista(std::move(filhos));
+}
