@@ -7,6 +7,7 @@
 #include <csignal>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <cstdio>
@@ -156,21 +157,40 @@ std::string NomeTemporario(int pasta, const std::string& nome) {
     return "." + nome.substr(0, std::min(resto, nome.size())) + hash + sufixo;
 }
 
-// A new temporary file in the folder 'pasta' (a descriptor of it) named after 'nome', made and registered
-// for the stopping signals with those signals held, so that none finds it unregistered. Its descriptor
-// (or -1 with errno set), its path and its slot among the pending files.
+// A new temporary file in the folder 'pasta' (a descriptor of it) named after 'nome'. Its name is registered
+// for the stopping signals before the file is made: a signal taken by another thread while it is being made
+// still finds it (a name registered and not yet made is no harm: removing it fails). Its descriptor (or -1 with
+// errno set), its path and its slot among the pending files.
 int CriaTemporario(int pasta, const fs::path& dir, const std::string& nome, std::string& caminho, int& pendente) {
-    caminho = (dir / NomeTemporario(pasta, nome)).string();
-    sigset_t sinais, antes;
-    sigemptyset(&sinais);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sinais, s);
-    ::pthread_sigmask(SIG_BLOCK, &sinais, &antes);
-    const int fd = ::mkstemp(caminho.data());
-    const int erro = errno;
-    if (fd >= 0) pendente = RegistraPendente(pasta, fs::path(caminho).filename().string());
-    ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
-    errno = erro;
-    return fd;
+    static constexpr char Letras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device origem;
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        std::string nomeTemporario = NomeTemporario(pasta, nome);
+        for (std::size_t i = nomeTemporario.size() - 6; i < nomeTemporario.size(); ++i)
+            nomeTemporario[i] = Letras[origem() % (sizeof Letras - 1)];
+        sigset_t sinais, antes;
+        sigemptyset(&sinais);
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sinais, s);
+        ::pthread_sigmask(SIG_BLOCK, &sinais, &antes);
+        pendente = RegistraPendente(pasta, nomeTemporario);
+        const int fd = ::openat(pasta, nomeTemporario.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int erro = errno;
+        if (fd < 0) {
+            LiberaPendente(pendente);
+            pendente = -1;
+        }
+        ::pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+        if (fd >= 0) {
+            caminho = (dir / nomeTemporario).string();
+            return fd;
+        }
+        if (erro != EEXIST) {
+            errno = erro;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // The temporary file. Bytes gather in buffers of about 256 KB that a thread of its own writes, so that

@@ -124,6 +124,8 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     for (auto& a : MArquivos)
         if (a.Conteudo) raiz->GuardaDadosEntrada(std::move(a.Conteudo));
     if (MMatrizSeparada.Conteudo) raiz->GuardaDadosEntrada(std::move(MMatrizSeparada.Conteudo));
+    if (MAberturaMatriz.Conteudo) raiz->GuardaDadosEntrada(std::move(MAberturaMatriz.Conteudo));
+    MLidos.clear();
     return raiz;
 }
 

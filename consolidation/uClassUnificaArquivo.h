@@ -274,6 +274,7 @@ private:
     void AplicaMarcasCabecalho();
     void CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     std::vector<TArquivoLido> MLidos;
+    TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads
     std::vector<std::uint32_t> MCodigosMatriz;
     // The header pass's lines of the head office carried, marked once its file joins the report.
     std::vector<std::pair<std::size_t, std::string>> MMarcasCabecalho;

@@ -96,7 +96,9 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     std::exception_ptr erroCabecalho;
     try {
         if (matrizNaLista) {
-            TArquivoEntrada abertura;
+            // The header records refer to these lines: they go with the tree.
+            TArquivoEntrada& abertura = MAberturaMatriz;
+            abertura = {};
             abertura.Caminho = VfMatriz;
             TLeituraEmPartes leitura(VfMatriz, std::size_t{1} << 16);
             std::string_view linha;
