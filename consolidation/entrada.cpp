@@ -225,6 +225,7 @@ TLeituraEmPartes::~TLeituraEmPartes() {
 bool TLeituraEmPartes::Enche() {
     if (MFimArquivo) return false;
     TBlocoBytes& b = *MBytes;
+    if (MAntesDeMover) MAntesDeMover();
     // What was handed out goes; the start of a line not yet whole moves to the front.
     const std::size_t guardados = b.Tamanho() - MInicio;
     if (MInicio > 0) {

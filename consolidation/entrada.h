@@ -83,6 +83,8 @@ public:
     };
     const TIdentidade& Identidade() const { return MIdentidade; }
     bool ArquivoComum() const { return MComum; }
+    // Told before the bytes of the lines handed out so far are moved or overwritten.
+    std::function<void()> MAntesDeMover;
     // Told every byte read, in order (what follows the 9999 too, once Resto reads it).
     std::function<void(std::string_view)> MAoLer;
     const std::string& Caminho() const { return MCaminho; }

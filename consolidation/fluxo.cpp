@@ -93,6 +93,10 @@ void TFluxoBloco::Guarda() {
     MTexto.clear();
 }
 
+void TFluxoBloco::GuardaLinhas() {
+    for (const TNoCaminho& no : MCaminho) no.Registro->TomaPosseDaLinha();
+}
+
 std::unique_ptr<TEFD_Trecho> TFluxoBloco::Conclui() {
     Recua(0);
     Guarda();

@@ -44,6 +44,8 @@ public:
                              TEFD_TipoRegistro VfTipo);
     // Renders a whole subtree read apart, depth first, and releases it (the block read again whole).
     void RenderizaArvore(TEFD_RegistroBase& VfRaiz);
+    // The records still held take copies of their input lines, whose bytes are about to go.
+    void GuardaLinhas();
     // Releases what is left and hands over the part, with its last text stored.
     std::unique_ptr<TEFD_Trecho> Conclui();
 

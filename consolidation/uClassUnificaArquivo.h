@@ -263,8 +263,9 @@ private:
     // Reads file 'VfArquivo' (on any thread), its documents going out as they are read.
     void LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido);
     // Hands the document lines of a file to their blocks' streams; the others are kept.
-    // 'VfEmMemoria': the file is kept whole already (its lines are not kept again).
-    void DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, bool VfEmMemoria,
+    // 'VfLeitura': the reading the lines come from, or null for a file kept whole already (its lines are not
+    // kept again).
+    void DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
                          const std::function<bool(std::string_view&, long&)>& VfProxima);
     // A block read again whole (its lines out of the order its parts can go out in) from the file's lines
     // of that block.

@@ -171,7 +171,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             VfLido.Mantidas = std::move(a);
             const TArquivoEntrada& todas = VfLido.Mantidas;
             std::size_t i = 0;
-            DistribuiLinhas(VfArquivo, VfLido, true, [&](std::string_view& linha, long& numero) {
+            DistribuiLinhas(VfArquivo, VfLido, nullptr, [&](std::string_view& linha, long& numero) {
                 if (i >= todas.QuantidadeLinhas()) return false;
                 linha = todas.Linha(i);
                 numero = static_cast<long>(++i);
@@ -184,7 +184,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         MIdentidades[VfArquivo] = leitura.Identidade();
         TVerificacaoArquivo verificacao(caminho, VfDaMatriz);
         TExameCodificacao exame;
-        DistribuiLinhas(VfArquivo, VfLido, false, [&](std::string_view& linha, long& numero) {
+        DistribuiLinhas(VfArquivo, VfLido, &leitura, [&](std::string_view& linha, long& numero) {
             if (!leitura.Proxima(linha)) return false;
             numero = leitura.NumeroLinha();
             if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");
@@ -202,7 +202,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
     }
 }
 
-void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, bool VfEmMemoria,
+void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
                                            const std::function<bool(std::string_view&, long&)>& VfProxima) {
     const std::string& caminho = MArquivos[VfArquivo].Caminho;
     const bool daMatriz = VfArquivo == 0 && MMatriz == &MArquivos.front();
@@ -217,11 +217,25 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
     TItensLinha itens;
     std::string_view linha;
     long numero = 0;
-    const bool emMemoria = VfEmMemoria;
+    const bool emMemoria = !VfLeitura;
     auto para = [&](TEstadoBloco& e) {
         e.Parado = true;
         e.Fluxo.reset();
     };
+    // The records refer to the lines where they were read: before the reading moves them, the records still
+    // held take copies, and every cut of a line made on them goes.
+    struct TLigacao {
+        TLeituraEmPartes* Leitura;
+        ~TLigacao() {
+            if (Leitura) Leitura->MAntesDeMover = nullptr;
+        }
+    } ligacao{VfLeitura};
+    if (VfLeitura)
+        VfLeitura->MAntesDeMover = [&] {
+            for (TEstadoBloco& e : blocos)
+                if (e.Fluxo) e.Fluxo->GuardaLinhas();
+            InvalidaCorteDeLinhas();
+        };
     while (VfProxima(linha, numero)) {
         if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
         const int b = BlocoDaLinha(linha);
@@ -242,7 +256,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             e.Fluxo = std::make_unique<TFluxoBloco>(ajudante, std::move(abertura), caminho, MCorpo, MTerminadorCorpo);
             ajudante.MAtual[tipo] = e.Fluxo->Abertura();
         }
-        itens.Corta(linha, false);
+        itens.Corta(linha, true);
         ajudante.MFluxo = ajudante.MContagem = e.Fluxo.get();
         try {
             for (auto k = inicio; k != fim; ++k) {

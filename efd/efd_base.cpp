@@ -282,6 +282,15 @@ void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
     MUltimoPronto = 0;
 }
 
+void TEFD_RegistroBase::TomaPosseDaLinha() {
+    if (!MLinha || MLinhaPropria) return;
+    char* copia = static_cast<char*>(std::malloc(MTamanhoLinha + 1u));
+    if (!copia) throw std::bad_alloc();
+    std::memcpy(copia, MLinha, MTamanhoLinha);
+    MLinha = copia;
+    MLinhaPropria = true;
+}
+
 void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
     for (int n = 2; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);

@@ -54,6 +54,9 @@ public:
     const TDescritorRegistro& Descritor() const { return *MDescritor; }
 
     std::string TextoLinha();
+    // The record takes a copy of the input line it refers to, which is about to go (nothing when it holds
+    // one already).
+    void TomaPosseDaLinha();
     // The same line made in the given builder, which is started afresh (its room kept for the next line).
     void MontaLinha(TEFD_LineBuilder& VFBuilder);
     // A new free-standing list of every record below this one, depth first; the caller owns the list.
