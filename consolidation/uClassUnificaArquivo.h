@@ -55,6 +55,9 @@ public:
     // stays in the part when MCorpo is not set. Only blocks 0, M, P and 1 are kept until the end.
     bool MEmFluxo = false;
     std::function<std::uint64_t(std::string_view)> MCorpo;
+    // Told the path of a file about to be read a second time (a block whose lines are out of the order it can
+    // go out in), from the thread that reads it.
+    std::function<void(const std::string&)> MAntesDeReler;
     // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.
     std::string MTerminadorCorpo = "\r\n";
 

@@ -332,6 +332,7 @@ TArquivoEntrada TClassUnificaArquivo::ReleLinhasDoBloco(std::size_t VfArquivo, c
                                 "modificação mudaram entre duas leituras); unifique de novo.",
                                 {caminho}));
     };
+    if (MAntesDeReler) MAntesDeReler(caminho);
     TLeituraEmPartes leitura(caminho);
     if (!(leitura.Identidade() == MIdentidades[VfArquivo])) throw mudou();
     TArquivoEntrada linhas;
@@ -342,6 +343,8 @@ TArquivoEntrada TClassUnificaArquivo::ReleLinhasDoBloco(std::size_t VfArquivo, c
         if (leitura.NumeroLinha() % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
         if (BlocoDaLinha(linha) == b) linhas.Acrescenta(linha, leitura.NumeroLinha());
     }
+    leitura.Resto([](std::string_view) {});
+    if (leitura.BytesLidos() != MIdentidades[VfArquivo].Tamanho) throw mudou();
     linhas.Conclui();
     return linhas;
 }

@@ -1,0 +1,142 @@
+// The documents going out as each file is read: the same lines as the whole tree gives, also when a
+// file's lines are out of the order they can go out in, nothing of them held in the tree, and the body
+// of the output never left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apoio/apoio_testes.h"
+#include "consolidation/uClassUnificaArquivo.h"
+#include "efd/efd_arquivo.h"
+#include "util/erros.h"
+
+namespace {
+
+using Linhas = std::vector<std::string>;
+using apoio::TPastaTemporaria;
+
+const std::string Chave(44, '3');
+std::string C100(const std::string& numero) {
+    return "|C100|0|1|PART01|55|00|1|" + numero + "|" + Chave +
+           "|05012024|06012024|1000,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|6,50|30,00|0,00|0,00|";
+}
+std::string C170(const std::string& item) {
+    return "|C170|1|" + item +
+           "|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00|"
+           "01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
+}
+const std::string C400 = "|C400|2D|MODELO|FAB123|1|";
+const std::string C405 = "|C405|15012024|10|250|12345|1000,50|200,00|";
+
+Linhas Com(Linhas a, const Linhas& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A head office whose block C goes back to an earlier document: a C170 after the C400 of its establishment,
+// and one after the next establishment's C010 (both go under the last C100 of the file).
+Linhas MatrizForaDeOrdem() {
+    return Com(apoio::CabecalhoMatriz(),
+               {"|0140|E1|EMPRESA MODELO LTDA|11222333000181|SP|123|3550308|||", "|0990|6|", "|C001|0|",
+                "|C010|11222333000181|2|", C100("1"), C170("A"), C400, C405, C170("B"), "|C010|11222333000262|2|",
+                C170("C"), C100("2"), C170("D"), "|C990|12|", "|9999|20|"});
+}
+
+std::vector<std::string> LinhasDoArquivo(const std::string& caminho) { return apoio::LeLinhasCrLf(caminho); }
+
+std::vector<std::string> NomesNaPasta(const std::filesystem::path& pasta) {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(pasta)) nomes.push_back(e.path().filename().string());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+}
+
+}  // namespace
+
+TEST(Fluxo, LinesOutOfOrderGoWhereTheWholeTreePutsThem) {
+    TPastaTemporaria p;
+    const std::string matriz = p.Grava("matriz.txt", MatrizForaDeOrdem());
+    const std::string filial = p.Grava("filial.txt", MatrizForaDeOrdem());
+    // The whole tree (and, inside Consolida, the in-memory parts) against the command's output file.
+    const auto esperado = apoio::Consolida(matriz, {filial});
+    const auto c100 = std::find(esperado.begin(), esperado.end(), C100("1"));
+    ASSERT_NE(c100, esperado.end());
+    // The late items follow the first document's own item, before the C400.
+    EXPECT_EQ((c100 + 2)->substr(0, 10), "|C170|1|B|");
+    EXPECT_EQ((c100 + 3)->substr(0, 10), "|C170|1|C|");
+    const auto r = apoio::ExecutaCli({matriz, filial, "-o", p / "saida.txt", "-q"});
+    ASSERT_EQ(r.Saida, 0) << r.Stderr;
+    EXPECT_EQ(LinhasDoArquivo(p / "saida.txt"), esperado);
+}
+
+TEST(Fluxo, AFileChangedBeforeItsSecondReadingStopsTheRun) {
+    TPastaTemporaria p;
+    const std::string matriz = p.Grava("matriz.txt", MatrizForaDeOrdem());
+    TClassUnificaArquivo unifica;
+    unifica.MEmFluxo = true;
+    unifica.MAntesDeReler = [](const std::string& caminho) { std::ofstream(caminho, std::ios::app) << "|9999|1|\r\n"; };
+    try {
+        unifica.GeraRegistros(matriz, {matriz});
+        FAIL() << "a file changed between its readings was consolidated";
+    } catch (const EVaranex& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "O arquivo \"" + matriz +
+                      "\" foi alterado enquanto a unificação o lia (tamanho ou data de modificação mudaram entre duas "
+                      "leituras); unifique de novo.");
+    }
+}
+
+TEST(Fluxo, TheTreeHoldsOnlyPartsOfTheDocumentBlocks) {
+    TClassUnificaArquivo unifica;
+    unifica.MEmFluxo = true;
+    const std::string matriz = apoio::DirExemplos() + "/matriz.txt";
+    const std::vector<std::string> arquivos = {matriz, apoio::DirExemplos() + "/filial-campinas.txt",
+                                               apoio::DirExemplos() + "/filial-recife.txt"};
+    auto raiz = unifica.GeraRegistros(matriz, arquivos);
+    long linhasC = 0;
+    for (const TEFD_RegistroBase* bloco : raiz->Itens()) {
+        const char letra = bloco->Codigo()[0];
+        if (std::string_view("ACDFI").find(letra) == std::string_view::npos) continue;
+        // One part per file that has lines of the block (the examples have none of block I).
+        EXPECT_EQ(bloco->QuantidadeFilhos(), letra == 'I' ? 0 : 3) << letra;
+        if (!bloco->ItensSeExistem()) continue;
+        for (const TEFD_RegistroBase* parte : *bloco->ItensSeExistem()) {
+            const TEFD_Trecho* trecho = ComoTrecho(parte);
+            ASSERT_NE(trecho, nullptr) << letra << ": a record of the block is held in the tree";
+            EXPECT_EQ(trecho->QuantidadeFilhos(), 0);
+            if (letra == 'C') linhasC += trecho->Linhas;
+        }
+    }
+    EXPECT_EQ(linhasC, 27) << "the examples' block C lines, openings and closers left out";
+}
+
+TEST(Fluxo, TheBodyOfTheOutputIsNeverLeftBehind) {
+    TPastaTemporaria p;
+    const std::string ex = apoio::DirExemplos();
+    const struct {
+        const char* Caso;
+        std::vector<std::string> Entradas;
+        int Saida;
+    } casos[] = {
+        {"written", {ex + "/matriz.txt", ex + "/filial-campinas.txt"}, 0},
+        {"a branch that cannot be read",
+         {ex + "/matriz.txt", ex + "/filial-campinas.txt", (p / "nao-existe.txt")},
+         1},
+        {"an error in a document block",
+         {ex + "/matriz.txt", p.Grava("ruim.txt", Com(apoio::CabecalhoMatriz(), {"|C001|0|", "|C100|0|1|"}))},
+         1},
+    };
+    for (const auto& c : casos) {
+        TPastaTemporaria destino;
+        auto argumentos = c.Entradas;
+        argumentos.insert(argumentos.end(), {"-o", destino / "saida.txt", "-q"});
+        const auto r = apoio::ExecutaCli(argumentos);
+        EXPECT_EQ(r.Saida, c.Saida) << c.Caso << ": " << r.Stderr;
+        EXPECT_EQ(NomesNaPasta(destino.Caminho()),
+                  c.Saida == 0 ? std::vector<std::string>{"saida.txt"} : std::vector<std::string>{})
+            << c.Caso;
+    }
+}
