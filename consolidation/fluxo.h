@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "consolidation/uRelatorio.h"
 #include "efd/efd_arquivo.h"
 #include "efd/efd_base.h"
 
@@ -51,7 +52,7 @@ public:
 
     // What the reading counted, given to the report only once the block is read to its end: lines carried per
     // code, and values the output does not carry per field.
-    std::unordered_map<std::string, long> Levadas;
+    std::unordered_map<TChaveCodigo, long> Levadas;
     std::map<std::string, long> Omitidos;
 
 private:

@@ -174,7 +174,7 @@ void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::
             });
         }
         if (!cortada) continue;
-        if (MContagem) ++MContagem->Levadas[std::string(itens.Codigo())];
+        if (MContagem) ++MContagem->Levadas[ChaveDoCodigo(itens.Codigo())];
         else MRelatorio->MarcaLevada(f, i, itens.Codigo());
     }
     MArquivoAtual = -1;

@@ -267,7 +267,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
                     else ajudante.LeFilho(itens, leitor);
                 });
             }
-            e.Fluxo->Levadas[std::string(itens.Codigo())]++;
+            ++e.Fluxo->Levadas[ChaveDoCodigo(itens.Codigo())];
         } catch (const ELinhaForaDeOrdem&) {
             e.ReleTudo = true;
             para(e);
@@ -284,7 +284,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
 
     TArquivoRelatorio& relatorio = VfLido.Relatorio;
     auto entrega = [&](std::size_t b, TFluxoBloco& fluxo) {
-        for (const auto& [codigo, n] : fluxo.Levadas) relatorio.LevadasPorCodigo[ChaveDoCodigo(codigo)] += n;
+        for (const auto& [codigo, n] : fluxo.Levadas) relatorio.LevadasPorCodigo[codigo] += n;
         for (const auto& [campo, n] : fluxo.Omitidos)
             MRelatorio->ValorOmitido(static_cast<int>(VfArquivo) + 1, campo, n);
         VfLido.Trechos[b] = fluxo.Conclui();
