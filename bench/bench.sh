@@ -12,7 +12,7 @@
 # for the next run (`make bench-clean` removes them). Last, the time per MB of the largest input against the
 # smallest's. Then (HOSTIS=0 leaves them out) lines made of nothing but bars, MB_BARRAS MB each (default
 # 100), whose memory must grow with their bytes alone: a branch whose M200 is one such line, and a head
-# office that is one (refused).
+# office that is one (refused). SO_GERAR=1 only generates the sets (or finds them kept) and measures nothing.
 set -euo pipefail
 
 BUILD=${BUILD:-build}
@@ -20,6 +20,7 @@ BENCH_DIR=${BENCH_DIR:-$BUILD/bench-dados}
 TAMANHOS=${TAMANHOS:-"100M 500M 1G"}
 ARQUIVOS=${ARQUIVOS:-}
 SEMENTE=${SEMENTE:-1}
+SO_GERAR=${SO_GERAR:-0}
 REPETICOES=${REPETICOES:-3}
 
 GERADOR=$BUILD/bench/varanex-gerador
@@ -75,13 +76,14 @@ for tam in $TAMANHOS; do
   fi
   [ "$alvo" -gt "$maior" ] && maior=$alvo
 done
-precisa=$((precisa + 2 * maior))
+[ "$SO_GERAR" = 1 ] || precisa=$((precisa + 2 * maior))
 livre=$(df -P -B1 "$BENCH_DIR" | awk 'NR == 2 {print $4}')
 if [ "$precisa" -gt $((livre + liberado)) ]; then
-  echo "bench: not enough free disk in $BENCH_DIR for $TAMANHOS: about $(gb "$precisa") needed (the inputs still" \
-       "to be generated, then beside them the largest size's consolidated output and the consolidation's" \
-       "temporary body file, each as large as its input: $(gb "$maior")), $(gb $((livre + liberado))) free." \
-       "make bench-clean removes the inputs kept from earlier runs." >&2
+  porque="the inputs still to be generated"
+  [ "$SO_GERAR" = 1 ] || porque="$porque, then beside them the largest size's consolidated output and the"
+  [ "$SO_GERAR" = 1 ] || porque="$porque consolidation's temporary body file, each as large as its input, $(gb "$maior")"
+  echo "bench: not enough free disk in $BENCH_DIR for $TAMANHOS: about $(gb "$precisa") needed ($porque)," \
+       "$(gb $((livre + liberado))) free. make bench-clean removes the inputs kept from earlier runs." >&2
   exit 1
 fi
 
@@ -104,6 +106,10 @@ for i in "${!tamanhos[@]}"; do
   fi
   bytes=$(stat -c %s "${entradas[@]}" | awk '{s += $1} END {printf "%.0f", s}')
   linhas=$(sed -n 2p "$selo")
+  if [ "$SO_GERAR" = 1 ]; then
+    echo "bench: $pasta: $quantidade files, $bytes bytes, $linhas lines" >&2
+    continue
+  fi
 
   cat "${entradas[@]}" > /dev/null  # the same page cache state for both measures
   # The held copy holds the whole input in memory: left out when that is over half the memory available.
@@ -148,6 +154,7 @@ for i in "${!tamanhos[@]}"; do
   echo "bench: $tam done" >&2
 done
 
+[ "$SO_GERAR" = 1 ] && exit 0
 echo
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo) memory; seed $SEMENTE"
 echo
