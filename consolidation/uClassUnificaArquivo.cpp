@@ -53,6 +53,7 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
     // The next files are read while the one at hand is counted; each file's error comes at its turn.
     std::vector<std::optional<TArquivoEntrada>> lidos(VfFiliais.size());
     std::vector<TCodificacaoArquivo> codificacoes(VfFiliais.size());
+    std::vector<TResumoBytes> resumos(VfFiliais.size());
     EmLotesOrdenados(
         VfFiliais.size(), VfFiliais.size(),
         [&](std::size_t k, std::size_t) {
@@ -63,12 +64,15 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
                 ConverteUtf8ParaLatin1(a);
                 c.Convertido = true;
             }
+            resumos[k].Acrescenta(a.Conteudo->Texto());
         },
         [&](std::size_t k, std::size_t) {
             MArquivos.push_back(std::move(*lidos[k]));
             lidos[k].reset();
             const TArquivoEntrada& a = MArquivos.back();
-            TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a);
+            TArquivoRelatorio& relatorio = MRelatorio->NovoArquivo(a.Caminho);
+            relatorio.Tamanho = a.Conteudo->Tamanho();
+            relatorio.Resumo = resumos[k];
             relatorio.Codificacao = codificacoes[k];
             for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
                 const std::string_view linha = a.Linha(i);
@@ -80,7 +84,7 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
             MProgresso.BytesLidos += relatorio.Tamanho;
             Progride(a.Caminho, true);
         });
-    MRelatorio->VerificaEntradas([&](std::size_t i) { return MArquivos[i].Conteudo->Texto(); });
+    MRelatorio->VerificaEntradas();
     if (!MArquivos.empty() && MArquivos.front().Caminho == VfMatriz) {
         MMatriz = &MArquivos.front();
     } else {

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "consolidation/FuncoesVaranex.h"
-#include "consolidation/entrada.h"
 #include "util/erros.h"
 
 TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
@@ -59,6 +58,46 @@ std::string NomeBloco(char bloco) { return std::string("Bloco ") + bloco; }
 
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo) { return CodigoDeEstrutura(VfCodigo); }
 
+namespace {
+// One word of eight bytes mixed into the digest (the round of xxHash64).
+std::uint64_t Mistura(std::uint64_t estado, std::uint64_t palavra) {
+    estado += palavra * 0xC2B2AE3D27D4EB4Full;
+    estado = estado << 31 | estado >> 33;
+    return estado * 0x9E3779B185EBCA87ull;
+}
+}  // namespace
+
+void TResumoBytes::Acrescenta(std::string_view VfBytes) {
+    MTamanho += VfBytes.size();
+    std::size_t i = 0;
+    if (MNoResto > 0) {
+        while (MNoResto < 8 && i < VfBytes.size()) MResto[MNoResto++] = VfBytes[i++];
+        if (MNoResto < 8) return;
+        std::uint64_t palavra;
+        std::memcpy(&palavra, MResto, 8);
+        MEstado = Mistura(MEstado, palavra);
+        MNoResto = 0;
+    }
+    for (std::uint64_t palavra; i + 8 <= VfBytes.size(); i += 8) {
+        std::memcpy(&palavra, VfBytes.data() + i, 8);
+        MEstado = Mistura(MEstado, palavra);
+    }
+    while (i < VfBytes.size()) MResto[MNoResto++] = VfBytes[i++];
+}
+
+std::uint64_t TResumoBytes::Valor() const {
+    std::uint64_t palavra = 0;
+    std::memcpy(&palavra, MResto, MNoResto);
+    std::uint64_t h = Mistura(Mistura(MEstado, palavra), MTamanho);
+    // The last avalanche of xxHash64: every bit of the state reaches every bit of the digest.
+    h ^= h >> 33;
+    h *= 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0x165667B19E3779F9ull;
+    h ^= h >> 32;
+    return h;
+}
+
 std::vector<std::pair<char, long>> TArquivoRelatorio::LevadasPorBloco() const {
     static constexpr std::string_view Ordem = "0ABCDEFGHIKMP19";
     auto posicao = [](char bloco) {
@@ -88,12 +127,9 @@ std::map<std::string, long> TArquivoRelatorio::NaoLevadasPorCodigo() const {
     return r;
 }
 
-TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(const TArquivoEntrada& VfArquivo) {
+TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(std::string VfCaminho) {
     TArquivoRelatorio& a = MArquivos.emplace_back();
-    a.Caminho = VfArquivo.Caminho;
-    const std::string_view conteudo = VfArquivo.Conteudo ? VfArquivo.Conteudo->Texto() : std::string_view();
-    a.Tamanho = conteudo.size();
-    a.Levada.assign(VfArquivo.QuantidadeLinhas(), 0);
+    a.Caminho = std::move(VfCaminho);
     return a;
 }
 
@@ -134,7 +170,7 @@ long TRelatorioUnificacao::LinhasSaida() const {
     return n;
 }
 
-void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo) {
+void TRelatorioUnificacao::VerificaEntradas() {
     MAvisos.clear();
     if (MArquivos.empty()) return;
     for (const TArquivoRelatorio& a : MArquivos) MAvisos.insert(MAvisos.end(), a.Avisos.begin(), a.Avisos.end());
@@ -168,20 +204,13 @@ void TRelatorioUnificacao::VerificaEntradas(const std::function<std::string_view
         MAvisos.push_back(
             Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
     }
-    // The same content under two names: files of one size compared by a hash of their bytes, each taken
-    // once and only when another file has the same size.
-    std::vector<std::optional<std::size_t>> hashes(MArquivos.size());
-    auto hash = [&](std::size_t i) {
-        if (!hashes[i]) hashes[i] = std::hash<std::string_view>{}(VfConteudo(i));
-        return *hashes[i];
-    };
+    // The same content under two names: files of one size and one digest.
     for (std::size_t i = 0; i < MArquivos.size(); ++i)
         for (std::size_t j = i + 1; j < MArquivos.size(); ++j) {
             const auto& a = MArquivos[i];
             const auto& b = MArquivos[j];
-            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && hash(i) == hash(j))
-                MAvisos.push_back(
-                    Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
+            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && a.Resumo.Valor() == b.Resumo.Valor())
+                MAvisos.push_back(Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
         }
 }
 

@@ -13,14 +13,26 @@
 
 #include "consolidation/verificacoes.h"
 
-struct TArquivoEntrada;
-
 // A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
 using TChaveCodigo = std::uint32_t;
 TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo);
 std::string CodigoDaChave(TChaveCodigo VfChave);
 // Opening and closing records and block 9: the output makes its own, never carries the inputs'.
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo);
+
+// A digest of a file's bytes, fed in pieces of any size: the same bytes give the same digest however they
+// were cut. With the size, it tells two files of the same content apart from the rest.
+class TResumoBytes {
+public:
+    void Acrescenta(std::string_view VfBytes);
+    std::uint64_t Valor() const;
+
+private:
+    std::uint64_t MEstado = 0;
+    std::uint64_t MTamanho = 0;
+    char MResto[8] = {};  // the bytes of a word not yet complete
+    std::size_t MNoResto = 0;
+};
 
 // One input file as it was read.
 struct TArquivoRelatorio {
@@ -31,10 +43,12 @@ struct TArquivoRelatorio {
     // CNPJs of its 0140, A010, C010, D010 and F010 lines, each once, in the order read.
     std::vector<std::string> Estabelecimentos;
     long Linhas = 0;
+    // Its bytes (size and digest), as the reader gives them while the file goes by.
     std::uint64_t Tamanho = 0;
+    TResumoBytes Resumo;
     std::unordered_map<TChaveCodigo, long> LinhasPorCodigo;
     std::unordered_map<TChaveCodigo, long> LevadasPorCodigo;  // lines some pass read (carried or merged)
-    std::vector<std::uint8_t> Levada;                          // per line: 1 once a pass read it
+    std::vector<std::uint8_t> Levada;  // per line: 1 once a pass read it (as far as the last line marked)
     TCodificacaoArquivo Codificacao;
     std::vector<std::string> Avisos;  // the checks of the file against itself (VerificaArquivo)
 
@@ -60,12 +74,14 @@ using TAoProgredir = std::function<void(const TProgresso&)>;
 class TRelatorioUnificacao {
 public:
     // ---- Filled while the files are loaded ------------------------------------------------------
-    TArquivoRelatorio& NovoArquivo(const TArquivoEntrada& VfArquivo);
+    // A file about to be read; its size and digest are the reader's to give.
+    TArquivoRelatorio& NovoArquivo(std::string VfCaminho);
     // Counts one line of the file being loaded; takes the 0000 and the establishments' CNPJs from it.
     void ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha);
     // A pass read line 'VfLinha' (0-based) of file 'VfArquivo' (0-based).
     void MarcaLevada(std::size_t VfArquivo, std::size_t VfLinha, std::string_view VfCodigo) {
         TArquivoRelatorio& a = MArquivos[VfArquivo];
+        if (VfLinha >= a.Levada.size()) a.Levada.resize(VfLinha + 1, 0);
         if (a.Levada[VfLinha]) return;
         a.Levada[VfLinha] = 1;
         ++a.LevadasPorCodigo[ChaveDoCodigo(VfCodigo)];
@@ -87,8 +103,7 @@ public:
     // ---- Checks of the inputs --------------------------------------------------------------------
     // Each file's own warnings, in the order of the files, then the files compared with the first one (the
     // head office's) and with each other; the warnings found replace any earlier ones.
-    // VfConteudo gives the bytes of the file of that position.
-    void VerificaEntradas(const std::function<std::string_view(std::size_t)>& VfConteudo);
+    void VerificaEntradas();
 
     // ---- Reading ---------------------------------------------------------------------------------
     const std::vector<TArquivoRelatorio>& Arquivos() const { return MArquivos; }

@@ -57,13 +57,6 @@ void DefineInicio(TArquivoEntrada& a, std::size_t i, std::size_t posicao) {
     else a.Inicios64[i] = posicao;
 }
 
-// The bytes of the lines read, from the first line's start to the end of the last one's line break.
-std::string_view TrechoLido(const TArquivoEntrada& a) {
-    if (a.QuantidadeLinhas() == 0 || !a.Conteudo) return {};
-    const std::size_t inicio = Inicio(a, 0), fim = Inicio(a, a.QuantidadeLinhas());
-    return a.Conteudo->Texto().substr(inicio, fim - inicio);
-}
-
 // A line quoted in a warning: its first characters, shown as text.
 std::string Citacao(std::string_view linha) {
     const bool cortada = linha.size() > CaracteresCitados;
@@ -74,12 +67,10 @@ std::string NomeLinha(const std::string& caminho, long linha) {
     return Formata("%s, linha %d", {caminho, static_cast<std::int64_t>(linha)});
 }
 
-// Items listed in one warning: the first few, then how many more.
-std::string Lista(const std::vector<std::string>& itens) {
-    std::string r;
-    for (std::size_t k = 0; k < itens.size() && k < ListadosPorAviso; ++k) r += (k ? "; " : "") + itens[k];
-    if (itens.size() > ListadosPorAviso)
-        r += Formata("; e mais %d", {static_cast<std::int64_t>(itens.size() - ListadosPorAviso)});
+// The code packed by CodigoCompacto, as text.
+std::string CodigoDoCompacto(std::uint32_t c) {
+    std::string r(4, ' ');
+    for (std::size_t k = 0; k < 4; ++k) r[k] = static_cast<char>((c >> (8 * k)) & 0xFF);
     return r;
 }
 
@@ -97,9 +88,9 @@ std::optional<long> Contagem(const TItensLinha& itens, int n) {
     return v;
 }
 
-std::string Informado(const TItensLinha& itens, int n, const std::optional<long>& v) {
+std::string Informado(bool existe, const std::optional<long>& v, const std::string& texto) {
     if (v) return std::to_string(*v);
-    return itens.Existe(n) ? "\"" + TextoParaExibicao(itens[n]) + "\"" : "nada";
+    return existe ? "\"" + TextoParaExibicao(texto) + "\"" : "nada";
 }
 
 // Whether the line starts as a record of the layout does: "|", a code of the layout, "|".
@@ -107,63 +98,6 @@ bool PareceRegistro(std::string_view linha) {
     return linha.size() >= 6 && linha[0] == '|' && linha[5] == '|' && CodigoDoLeiaute(linha.substr(1, 4));
 }
 
-// The 9999 count, each closer's (x990, 9990) and each 9900's against the lines read.
-std::vector<std::string> DiferencasDeContagem(const TArquivoEntrada& a, const TArquivoRelatorio& r) {
-    std::map<char, long> porBloco;
-    for (const auto& [chave, n] : r.LinhasPorCodigo) {
-        const std::string codigo = CodigoDaChave(chave);
-        if (!codigo.empty()) porBloco[codigo.front()] += n;
-    }
-    auto linhasDoCodigo = [&](std::string_view codigo) -> long {
-        if (codigo.size() != 4) return 0;
-        auto it = r.LinhasPorCodigo.find(ChaveDoCodigo(codigo));
-        return it == r.LinhasPorCodigo.end() ? 0 : it->second;
-    };
-    const std::uint32_t Fim990 = CodigoCompacto("A990") >> 8;
-    const std::uint32_t c9900 = CodigoCompacto("9900"), c9999 = CodigoCompacto("9999");
-    std::vector<std::string> diferencas;
-    std::map<std::string, bool> com9900;
-    TItensLinha itens;
-    for (std::size_t i = 0; i < a.QuantidadeLinhas(); ++i) {
-        const std::uint32_t c = a.Codigos[i];
-        if (c == 0 || ((c >> 8) != Fim990 && c != c9900 && c != c9999)) continue;
-        itens.Corta(a.Linha(i));
-        const std::string codigo(itens.Codigo());
-        const std::string onde = "linha " + std::to_string(i + 1) + ": ";
-        if (c == c9900) {
-            const std::string reg = itens.Existe(2) ? std::string(itens[2]) : std::string();
-            com9900[reg] = true;
-            const auto v = Contagem(itens, 3);
-            const long linhas = linhasDoCodigo(reg);
-            if (v != linhas)
-                diferencas.push_back(onde + "9900 de " + TextoParaExibicao(reg) + " informa " + Informado(itens, 3, v) +
-                                     ", o arquivo tem " + std::to_string(linhas));
-            continue;
-        }
-        const auto v = Contagem(itens, 2);
-        if (c == c9999) {
-            const long linhas = static_cast<long>(a.QuantidadeLinhas());
-            if (v != linhas)
-                diferencas.push_back(onde + "9999 informa " + Informado(itens, 2, v) + " linhas, o arquivo tem " +
-                                     std::to_string(linhas));
-            continue;
-        }
-        const char bloco = codigo.front();
-        const long linhas = porBloco[bloco];
-        if (v != linhas)
-            diferencas.push_back(onde + codigo + " informa " + Informado(itens, 2, v) + ", o bloco " + bloco + " tem " +
-                                 std::to_string(linhas));
-    }
-    // Once a file counts its codes in 9900 lines, every code it has needs one.
-    if (!com9900.empty()) {
-        std::map<std::string, long> porCodigo;
-        for (const auto& [chave, n] : r.LinhasPorCodigo) porCodigo[CodigoDaChave(chave)] = n;
-        for (const auto& [codigo, n] : porCodigo)
-            if (codigo.size() == 4 && CodigoDoLeiaute(codigo) && !com9900.count(codigo))
-                diferencas.push_back("sem 9900 de " + codigo + ", o arquivo tem " + std::to_string(n));
-    }
-    return diferencas;
-}
 }  // namespace
 
 std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao) {
@@ -176,37 +110,73 @@ std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao) {
     return "";
 }
 
-TCodificacaoArquivo ExaminaCodificacao(const TArquivoEntrada& VfArquivo) {
-    TCodificacaoArquivo c;
-    const std::string_view t = TrechoLido(VfArquivo);
-    if (t.empty()) return c;
-    // Most lines are plain ASCII: skipped eight bytes at a time; the line of a byte above 0x7F is found by
-    // walking the line starts forward (a multi-byte sequence never spans a line break, which is ASCII).
-    const std::size_t base = Inicio(VfArquivo, 0);
-    std::size_t linha = 0;
-    long ultimaUtf8 = 0, ultimaLatin1 = 0;
-    for (std::size_t p = 0; p < t.size();) {
+void TExameCodificacao::Linha(long VfNumero, std::string_view VfLinha) {
+    const std::string_view t = VfLinha;
+    bool utf8 = false, latin1 = false;
+    // Most lines are plain ASCII: skipped eight bytes at a time.
+    for (std::size_t p = 0; p < t.size() && !(utf8 && latin1);) {
         for (std::uint64_t palavra; p + 8 <= t.size(); p += 8) {
             std::memcpy(&palavra, t.data() + p, 8);
             if (palavra & 0x8080808080808080ull) break;
         }
         while (p < t.size() && static_cast<unsigned char>(t[p]) < 0x80) ++p;
         if (p >= t.size()) break;
-        while (Inicio(VfArquivo, linha + 1) <= base + p) ++linha;
-        const long numero = static_cast<long>(linha + 1);
         const std::size_t n = SequenciaUtf8(t, p);
-        if (n) {
-            if (ultimaUtf8 != numero && c.LinhasUtf8++ == 0) c.PrimeiraLinhaUtf8 = numero;
-            ultimaUtf8 = numero;
-        } else {
-            if (ultimaLatin1 != numero && c.LinhasLatin1++ == 0) c.PrimeiraLinhaLatin1 = numero;
-            ultimaLatin1 = numero;
-        }
+        (n ? utf8 : latin1) = true;
         p += n ? n : 1;
     }
-    if (c.LinhasUtf8 == 0 && c.LinhasLatin1 == 0) return c;
-    c.Tipo = c.LinhasUtf8 == 0 ? TCodificacao::Latin1 : c.LinhasLatin1 == 0 ? TCodificacao::Utf8 : TCodificacao::Mista;
+    TCodificacaoArquivo& c = MCodificacao;
+    if (utf8 && c.LinhasUtf8++ == 0) c.PrimeiraLinhaUtf8 = VfNumero;
+    if (latin1 && c.LinhasLatin1++ == 0) c.PrimeiraLinhaLatin1 = VfNumero;
+}
+
+TCodificacaoArquivo TExameCodificacao::Resultado() const {
+    TCodificacaoArquivo c = MCodificacao;
+    if (c.LinhasUtf8 == 0 && c.LinhasLatin1 == 0) c.Tipo = TCodificacao::Ascii;
+    else if (c.LinhasUtf8 == 0) c.Tipo = TCodificacao::Latin1;
+    else c.Tipo = c.LinhasLatin1 == 0 ? TCodificacao::Utf8 : TCodificacao::Mista;
     return c;
+}
+
+TCodificacaoArquivo ExaminaCodificacao(const TArquivoEntrada& VfArquivo) {
+    TExameCodificacao exame;
+    if (VfArquivo.Conteudo)
+        for (std::size_t i = 0; i < VfArquivo.QuantidadeLinhas(); ++i)
+            exame.Linha(static_cast<long>(i + 1), VfArquivo.Linha(i));
+    return exame.Resultado();
+}
+
+std::size_t ConverteLinhaUtf8ParaLatin1(std::string_view VfLinha, char* VfDestino, const std::string& VfCaminho,
+                                        long VfNumero) {
+    // Each byte is read before it can be written over: what is written never passes what is read.
+    const char* const bytes = VfLinha.data();
+    std::size_t escrito = 0;
+    for (std::size_t k = 0; k < VfLinha.size();) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if (b < 0x80) {
+            VfDestino[escrito++] = bytes[k++];
+            continue;
+        }
+        const std::string_view resto = VfLinha.substr(k);
+        const std::size_t tam = SequenciaUtf8(resto, 0);
+        const char32_t cp = tam ? PontoDeCodigo(resto.substr(0, tam)) : 0x110000;
+        if (cp > 0xFF) {
+            const std::string caractere = tam ? std::string(resto.substr(0, tam)) : std::string();
+            throw EErroLeitura(
+                VfCaminho, VfNumero,
+                tam ? Formata("o caractere \"%s\" (U+%s) não existe em ISO-8859-1 e não pode ser gravado.",
+                              {caractere,
+                               [&] {
+                                   char hex[16];
+                                   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(cp));
+                                   return std::string(hex);
+                               }()})
+                    : "o texto não é UTF-8 e não pode ser convertido para ISO-8859-1.");
+        }
+        VfDestino[escrito++] = static_cast<char>(cp);
+        k += tam;
+    }
+    return escrito;
 }
 
 void ConverteUtf8ParaLatin1(TArquivoEntrada& VfArquivo) {
@@ -217,33 +187,13 @@ void ConverteUtf8ParaLatin1(TArquivoEntrada& VfArquivo) {
     const std::size_t fimLido = Inicio(a, n), tamanho = a.Conteudo->Tamanho();
     std::size_t escrito = Inicio(a, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        // The line with its line break, read before its start is moved.
-        const std::size_t de = Inicio(a, i), ate = Inicio(a, i + 1);
+        // The line and its line break, taken before its start is moved.
+        const std::string_view linha = a.Linha(i);
+        const std::size_t fimLinha = static_cast<std::size_t>(linha.data() - bytes) + linha.size();
+        const std::size_t ate = Inicio(a, i + 1);
         DefineInicio(a, i, escrito);
-        for (std::size_t k = de; k < ate;) {
-            const auto b = static_cast<unsigned char>(bytes[k]);
-            if (b < 0x80) {
-                bytes[escrito++] = bytes[k++];
-                continue;
-            }
-            const std::string_view resto(bytes + k, ate - k);
-            const std::size_t tam = SequenciaUtf8(resto, 0);
-            const char32_t cp = tam ? PontoDeCodigo(resto.substr(0, tam)) : 0x110000;
-            if (cp > 0xFF) {
-                const std::string caractere = tam ? std::string(resto.substr(0, tam)) : std::string();
-                throw EErroLeitura(
-                    a.Caminho, static_cast<long>(i + 1),
-                    tam ? Formata("o caractere \"%s\" (U+%s) não existe em ISO-8859-1 e não pode ser gravado.",
-                                  {caractere, [&] {
-                                       char hex[16];
-                                       std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(cp));
-                                       return std::string(hex);
-                                   }()})
-                        : "o texto não é UTF-8 e não pode ser convertido para ISO-8859-1.");
-            }
-            bytes[escrito++] = static_cast<char>(cp);
-            k += tam;
-        }
+        escrito += ConverteLinhaUtf8ParaLatin1(linha, bytes + escrito, a.Caminho, static_cast<long>(i + 1));
+        for (std::size_t k = fimLinha; k < ate; ++k) bytes[escrito++] = bytes[k];
     }
     DefineInicio(a, n, escrito);
     // What follows the 9999 (a signature) comes after the lines, as it was.
@@ -251,64 +201,176 @@ void ConverteUtf8ParaLatin1(TArquivoEntrada& VfArquivo) {
     a.Conteudo->SetTamanho(escrito + (tamanho - fimLido));
 }
 
-std::vector<std::string> VerificaArquivo(const TArquivoEntrada& VfArquivo, const TArquivoRelatorio& VfRelatorio,
-                                         bool VfDaMatriz) {
-    const TArquivoEntrada& a = VfArquivo;
-    const std::string& nome = a.Caminho;
-    std::vector<std::string> avisos;
-    const std::size_t n = a.QuantidadeLinhas();
-    if (n == 0) return avisos;
+bool TVerificacaoArquivo::TListaCurta::Listaria() const { return static_cast<std::size_t>(Total) < ListadosPorAviso; }
 
-    if (!VfDaMatriz && CodigoDaLinha(a.Linha(0)) != "0000")
-        avisos.push_back(NomeLinha(nome, 1) +
-                         ": o arquivo não começa pelo registro 0000: pode ser só uma parte de um arquivo.");
-    const bool tem9999 = CodigoDaLinha(a.Linha(n - 1)) == "9999";
-    if (!tem9999) {
-        avisos.push_back(nome + ": o arquivo termina sem o registro 9999: pode estar incompleto.");
-    } else {
-        // Records after the 9999 (a second file, or a second ending) are not read; a signature is no record.
-        const std::string_view texto = a.Conteudo->Texto();
-        std::size_t p = Inicio(a, n);
-        for (long linha = static_cast<long>(n) + 1; p < texto.size(); ++linha) {
-            std::size_t q = p;
-            while (q < texto.size() && texto[q] != '\n' && texto[q] != '\r') ++q;
-            const std::string_view l = texto.substr(p, q - p);
-            if (PareceRegistro(l)) {
-                avisos.push_back(NomeLinha(nome, linha) + ": registro " + std::string(l.substr(1, 4)) +
-                                 " depois do registro 9999 da linha " + std::to_string(n) +
-                                 "; o que segue o primeiro 9999 não é lido.");
-                break;
-            }
-            if (q + 1 < texto.size() && texto[q] == '\r' && texto[q + 1] == '\n') ++q;
-            p = q + 1;
+void TVerificacaoArquivo::TListaCurta::Acrescenta(std::string VfItem) {
+    if (Listaria()) Itens.push_back(std::move(VfItem));
+    ++Total;
+}
+
+namespace {
+// Items listed in one warning: the first few, then how many more.
+template <class TLista>
+std::string Lista(const TLista& lista) {
+    std::string r;
+    for (std::size_t k = 0; k < lista.Itens.size(); ++k) r += (k ? "; " : "") + lista.Itens[k];
+    if (static_cast<std::size_t>(lista.Total) > ListadosPorAviso)
+        r += Formata("; e mais %d",
+                     {static_cast<std::int64_t>(static_cast<std::size_t>(lista.Total) - ListadosPorAviso)});
+    return r;
+}
+
+const std::uint32_t Fim990 = CodigoCompacto("A990") >> 8;
+const std::uint32_t C9900 = CodigoCompacto("9900"), C9999 = CodigoCompacto("9999");
+}  // namespace
+
+TVerificacaoArquivo::TVerificacaoArquivo(std::string VfCaminho, bool VfDaMatriz)
+    : MCaminho(std::move(VfCaminho)), MDaMatriz(VfDaMatriz) {}
+
+void TVerificacaoArquivo::Linha(long VfNumero, std::string_view VfLinha) {
+    const std::string_view l = VfLinha;
+    const std::string_view codigo = CodigoDaLinha(l);
+    const std::uint32_t c = CodigoCompacto(codigo);
+    if (MLinhas == 0) MComeca0000 = codigo == "0000";
+    MLinhas = VfNumero;
+    MTermina9999 = c == C9999;
+
+    // The lines that state counts: their items, to weigh against the lines once all are counted.
+    if (c != 0 && ((c >> 8) == Fim990 || c == C9900 || c == C9999)) {
+        const TItensLinha itens(l);
+        TContagemInformada& k = MContagens.emplace_back();
+        k.Linha = VfNumero;
+        k.Codigo = c;
+        int item = 2;
+        if (c == C9900) {
+            if (itens.Existe(2)) k.Registro = std::string(itens[2]);
+            item = 3;
         }
+        k.Existe = itens.Existe(item);
+        k.Valor = Contagem(itens, item);
+        if (k.Existe && !k.Valor) k.Texto = std::string(itens[item]);
     }
 
-    if (const auto diferencas = DiferencasDeContagem(a, VfRelatorio); !diferencas.empty())
-        avisos.push_back(nome + ": as contagens do arquivo não conferem com as suas linhas (" +
-                         Plural(static_cast<long>(diferencas.size()), "diferença", "diferenças") +
-                         "): " + Lista(diferencas) + "; o arquivo pode ter sido alterado depois de gerado.");
+    // A record's line starts with its bar: what stands before it means the line was damaged.
+    const bool barraInicial = !l.empty() && l.front() == '|';
+    if (barraInicial && c != 0 && c == MUltimoConhecido) return;
+    if (barraInicial && c != 0 && CodigoDoLeiaute(codigo)) {
+        MUltimoConhecido = c;
+        return;
+    }
+    if (MDesconhecidas.Listaria()) MDesconhecidas.Acrescenta("linha " + std::to_string(VfNumero) + ", " + Citacao(l));
+    else ++MDesconhecidas.Total;
+}
 
-    std::vector<std::string> desconhecidas;
-    std::uint32_t ultimoConhecido = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t c = a.Codigos[i];
-        const std::string_view l = a.Linha(i);
-        // A record's line starts with its bar: what stands before it means the line was damaged.
-        const bool barraInicial = !l.empty() && l.front() == '|';
-        if (barraInicial && c != 0 && c == ultimoConhecido) continue;
-        if (barraInicial && c != 0 && CodigoDoLeiaute(CodigoDaLinha(l))) {
-            ultimoConhecido = c;
+void TVerificacaoArquivo::DepoisDo9999(std::string_view VfTrecho) {
+    // Records after the 9999 (a second file, or a second ending) are not read; a signature is no record.
+    // Whether a line starts as a record tells in its first six bytes.
+    if (!MTermina9999 || !MRegistroDepois.empty()) return;
+    for (const char b : VfTrecho) {
+        if (MCrDepois) {
+            MCrDepois = false;
+            if (b == '\n') continue;  // the CR LF of one line break
+        }
+        if (b == '\n' || b == '\r') {
+            ++MQuebrasDepois;
+            MInicioDepois.clear();
+            MCrDepois = b == '\r';
             continue;
         }
-        desconhecidas.push_back("linha " + std::to_string(i + 1) + ", " + Citacao(l));
+        if (MInicioDepois.size() >= 6) continue;
+        MInicioDepois += b;
+        if (MInicioDepois.size() == 6 && PareceRegistro(MInicioDepois)) {
+            MLinhaRegistroDepois = MLinhas + 1 + MQuebrasDepois;
+            MRegistroDepois = MInicioDepois.substr(1, 4);
+            return;
+        }
     }
-    if (!desconhecidas.empty())
+}
+
+// The 9999 count, each closer's (x990, 9990) and each 9900's against the lines read.
+TVerificacaoArquivo::TListaCurta TVerificacaoArquivo::DiferencasDeContagem(const TArquivoRelatorio& r) const {
+    std::map<char, long> porBloco;
+    for (const auto& [chave, n] : r.LinhasPorCodigo) {
+        const std::string codigo = CodigoDaChave(chave);
+        if (!codigo.empty()) porBloco[codigo.front()] += n;
+    }
+    auto linhasDoCodigo = [&](std::string_view codigo) -> long {
+        if (codigo.size() != 4) return 0;
+        auto it = r.LinhasPorCodigo.find(ChaveDoCodigo(codigo));
+        return it == r.LinhasPorCodigo.end() ? 0 : it->second;
+    };
+    TListaCurta diferencas;
+    auto diferenca = [&](auto&& texto) {
+        if (diferencas.Listaria()) diferencas.Acrescenta(texto());
+        else ++diferencas.Total;
+    };
+    std::map<std::string, bool> com9900;
+    for (const TContagemInformada& k : MContagens) {
+        const std::string onde = "linha " + std::to_string(k.Linha) + ": ";
+        const std::optional<long>& v = k.Valor;
+        if (k.Codigo == C9900) {
+            com9900[k.Registro] = true;
+            const long linhas = linhasDoCodigo(k.Registro);
+            if (v != linhas)
+                diferenca([&] {
+                    return onde + "9900 de " + TextoParaExibicao(k.Registro) + " informa " +
+                           Informado(k.Existe, v, k.Texto) + ", o arquivo tem " + std::to_string(linhas);
+                });
+            continue;
+        }
+        if (k.Codigo == C9999) {
+            if (v != MLinhas)
+                diferenca([&] {
+                    return onde + "9999 informa " + Informado(k.Existe, v, k.Texto) + " linhas, o arquivo tem " +
+                           std::to_string(MLinhas);
+                });
+            continue;
+        }
+        const std::string codigo = CodigoDoCompacto(k.Codigo);
+        const char bloco = codigo.front();
+        const long linhas = porBloco[bloco];
+        if (v != linhas)
+            diferenca([&] {
+                return onde + codigo + " informa " + Informado(k.Existe, v, k.Texto) + ", o bloco " + bloco + " tem " +
+                       std::to_string(linhas);
+            });
+    }
+    // Once a file counts its codes in 9900 lines, every code it has needs one.
+    if (!com9900.empty()) {
+        std::map<std::string, long> porCodigo;
+        for (const auto& [chave, n] : r.LinhasPorCodigo) porCodigo[CodigoDaChave(chave)] = n;
+        for (const auto& [codigo, n] : porCodigo)
+            if (codigo.size() == 4 && CodigoDoLeiaute(codigo) && !com9900.count(codigo))
+                diferenca([&] { return "sem 9900 de " + codigo + ", o arquivo tem " + std::to_string(n); });
+    }
+    return diferencas;
+}
+
+std::vector<std::string> TVerificacaoArquivo::Avisos(const TArquivoRelatorio& VfRelatorio) const {
+    const std::string& nome = MCaminho;
+    std::vector<std::string> avisos;
+    if (MLinhas == 0) return avisos;
+
+    if (!MDaMatriz && !MComeca0000)
+        avisos.push_back(NomeLinha(nome, 1) +
+                         ": o arquivo não começa pelo registro 0000: pode ser só uma parte de um arquivo.");
+    if (!MTermina9999) avisos.push_back(nome + ": o arquivo termina sem o registro 9999: pode estar incompleto.");
+    else if (!MRegistroDepois.empty())
+        avisos.push_back(NomeLinha(nome, MLinhaRegistroDepois) + ": registro " + MRegistroDepois +
+                         " depois do registro 9999 da linha " + std::to_string(MLinhas) +
+                         "; o que segue o primeiro 9999 não é lido.");
+
+    if (const TListaCurta diferencas = DiferencasDeContagem(VfRelatorio); diferencas.Total > 0)
+        avisos.push_back(nome + ": as contagens do arquivo não conferem com as suas linhas (" +
+                         Plural(diferencas.Total, "diferença", "diferenças") + "): " + Lista(diferencas) +
+                         "; o arquivo pode ter sido alterado depois de gerado.");
+
+    if (MDesconhecidas.Total > 0)
         avisos.push_back(nome + ": " +
-                         Plural(static_cast<long>(desconhecidas.size()),
+                         Plural(MDesconhecidas.Total,
                                 "linha que não é um registro do leiaute e não vai para o arquivo gerado",
                                 "linhas que não são registros do leiaute e não vão para o arquivo gerado") +
-                         ": " + Lista(desconhecidas) + ".");
+                         ": " + Lista(MDesconhecidas) + ".");
 
     const TCodificacaoArquivo& cod = VfRelatorio.Codificacao;
     if (cod.Tipo == TCodificacao::Utf8 && !cod.Convertido)
@@ -323,6 +385,16 @@ std::vector<std::string> VerificaArquivo(const TArquivoEntrada& VfArquivo, const
                          Plural(cod.LinhasLatin1, "linha", "linhas") + ", a primeira a linha " +
                          std::to_string(cod.PrimeiraLinhaLatin1) + ").");
     return avisos;
+}
+
+std::vector<std::string> VerificaArquivo(const TArquivoEntrada& VfArquivo, const TArquivoRelatorio& VfRelatorio,
+                                         bool VfDaMatriz) {
+    const TArquivoEntrada& a = VfArquivo;
+    TVerificacaoArquivo verificacao(a.Caminho, VfDaMatriz);
+    const std::size_t n = a.QuantidadeLinhas();
+    for (std::size_t i = 0; i < n; ++i) verificacao.Linha(static_cast<long>(i + 1), a.Linha(i));
+    if (n > 0 && a.Conteudo) verificacao.DepoisDo9999(a.Conteudo->Texto().substr(Inicio(a, n)));
+    return verificacao.Avisos(VfRelatorio);
 }
 
 std::optional<std::string> VerificaCodificacoes(const std::vector<TArquivoRelatorio>& VfArquivos) {
