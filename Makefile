@@ -45,8 +45,9 @@ fuzz: deps
 	@bash scripts/fuzz.sh
 
 # Speed and memory at real scale: generated inputs of about 100 MB, 500 MB and 1 GB in 10 files (TAMANHOS,
-# ARQUIVOS and SEMENTE change them), the consolidation timed against a plain copy, the median of REPETICOES
-# runs (default 3). Inputs are kept in $(BUILD)/bench-dados for the next run.
+# ARQUIVOS and SEMENTE change them; TAMANHOS="10G" is 10 GB in 100 files), the consolidation timed against a
+# plain copy, the median of REPETICOES runs (default 3). Inputs are kept in $(BUILD)/bench-dados for the next
+# run; bench-clean removes them.
 bench: build
 	@BUILD=$(BUILD) bash bench/bench.sh
 

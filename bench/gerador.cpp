@@ -794,12 +794,8 @@ TResumoGerado GeraConjuntoResumo(std::uint64_t Semente, int QuantidadeArquivos, 
     std::vector<std::uint32_t> contagem(CodigosPossiveis, 0);
     TResumoGerado resumo;
     for (int k = 0; k < QuantidadeArquivos; ++k) {
-        char nome[32];
-        if (k == 0)
-            std::snprintf(nome, sizeof nome, "matriz.txt");
-        else
-            std::snprintf(nome, sizeof nome, "filial-%02d.txt", k);
-        const std::string caminho = (std::filesystem::path(Pasta) / nome).string();
+        const std::string caminho =
+            (std::filesystem::path(Pasta) / NomeDoArquivo(k, QuantidadeArquivos)).string();
         TEscritor w(caminho, contagem);
         TGeradorArquivo g(
             w, Semente, k,
@@ -811,6 +807,14 @@ TResumoGerado GeraConjuntoResumo(std::uint64_t Semente, int QuantidadeArquivos, 
         resumo.Arquivos.push_back(caminho);
     }
     return resumo;
+}
+
+std::string NomeDoArquivo(int Ordem, int QuantidadeArquivos) {
+    if (Ordem == 0) return "matriz.txt";
+    const int digitos = std::max(2, static_cast<int>(std::to_string(QuantidadeArquivos - 1).size()));
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "filial-%0*d.txt", digitos, Ordem);
+    return nome;
 }
 
 std::vector<std::string> GeraConjunto(std::uint64_t Semente, int QuantidadeArquivos, std::uint64_t BytesAlvo,

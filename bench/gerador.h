@@ -16,10 +16,15 @@ struct TResumoGerado {
 };
 
 // Writes QuantidadeArquivos files (1 head office + QuantidadeArquivos - 1 branches) of about BytesAlvo
-// bytes in all into Pasta (created when missing), named matriz.txt, filial-01.txt, ... Throws
-// std::runtime_error when a file cannot be written.
+// bytes in all into Pasta (created when missing), named as NomeDoArquivo says. Throws std::runtime_error
+// when a file cannot be written.
 TResumoGerado GeraConjuntoResumo(std::uint64_t Semente, int QuantidadeArquivos, std::uint64_t BytesAlvo,
                                  const std::string& Pasta);
+
+// The name of file Ordem (0 the head office) of a set of QuantidadeArquivos: matriz.txt, then filial-01.txt,
+// filial-02.txt, ... with as many digits as the last branch needs (at least two), so that the names sort
+// in the order of the files, as a shell's wildcard lists them.
+std::string NomeDoArquivo(int Ordem, int QuantidadeArquivos);
 
 // The same, returning only the paths (head office first).
 std::vector<std::string> GeraConjunto(std::uint64_t Semente, int QuantidadeArquivos, std::uint64_t BytesAlvo,

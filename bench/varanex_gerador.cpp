@@ -1,6 +1,7 @@
 // varanex-gerador PASTA TAMANHO [ARQUIVOS [SEMENTE]]
-// Writes a generated input set (matriz.txt, filial-01.txt, ...) of about TAMANHO bytes (suffixes K, M, G)
-// into PASTA and prints the file count, bytes and lines, and the paths, one a line.
+// Writes a generated input set (matriz.txt, filial-01.txt, ...; filial-001.txt, ... past 99 branches) of
+// about TAMANHO bytes (suffixes K, M, G) into PASTA and prints the file count, bytes and lines, and the paths,
+// one a line.
 #include "bench/gerador.h"
 
 #include <chrono>

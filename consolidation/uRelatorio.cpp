@@ -12,7 +12,7 @@
 
 TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
     char c[4] = {' ', ' ', ' ', ' '};
-    std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
+    if (!VfCodigo.empty()) std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
     TChaveCodigo chave;
     std::memcpy(&chave, c, 4);
     return chave;

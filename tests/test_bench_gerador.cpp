@@ -2,6 +2,8 @@
 // generated input byte for byte the same while the engine is made faster.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +71,34 @@ TEST(GeradorDeEntradas, HeadOfficeAndBranchesAreEstablishmentsOfOneCompany) {
         EXPECT_EQ(l[7].substr(0, 6), "|0140|");
         EXPECT_NE(l[7].find(cnpjs[i]), std::string::npos) << l[7];
     }
+}
+
+TEST(GeradorDeEntradas, FileNamesSortInTheOrderOfTheFiles) {
+    struct TCaso {
+        int Ordem, Quantidade;
+        const char* Nome;
+    };
+    for (const TCaso& c : {TCaso{0, 1, "matriz.txt"}, TCaso{0, 100, "matriz.txt"}, TCaso{1, 2, "filial-01.txt"},
+                           TCaso{9, 10, "filial-09.txt"}, TCaso{99, 100, "filial-99.txt"},
+                           TCaso{1, 101, "filial-001.txt"}, TCaso{100, 101, "filial-100.txt"},
+                           TCaso{7, 1001, "filial-0007.txt"}})
+        EXPECT_EQ(bench::NomeDoArquivo(c.Ordem, c.Quantidade), c.Nome) << c.Ordem << " of " << c.Quantidade;
+    // Byte order (a shell's wildcard in the C locale) lists the branches in their order, at every width.
+    for (int quantidade : {2, 10, 11, 100, 101, 1000, 1001}) {
+        std::vector<std::string> filiais;
+        for (int k = 1; k < quantidade; ++k) filiais.push_back(bench::NomeDoArquivo(k, quantidade));
+        EXPECT_TRUE(std::is_sorted(filiais.begin(), filiais.end())) << quantidade;
+        EXPECT_EQ(std::set<std::string>(filiais.begin(), filiais.end()).size(), filiais.size()) << quantidade;
+    }
+    // A set of 101 files, listed as a folder lists them, comes in the order it was generated.
+    TPastaTemporaria p;
+    const auto gerados = bench::GeraConjunto(3, 101, 101 * 20000, p / "e");
+    std::vector<std::string> listados;
+    for (const auto& a : std::filesystem::directory_iterator(p / "e"))
+        if (a.path().filename() != "matriz.txt") listados.push_back(a.path().string());
+    std::sort(listados.begin(), listados.end());
+    ASSERT_EQ(gerados.size(), 101u);
+    EXPECT_EQ(std::vector<std::string>(gerados.begin() + 1, gerados.end()), listados);
 }
 
 // Taken from the engine as it stood before any work on speed; every later change must keep it. The input's

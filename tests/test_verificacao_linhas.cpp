@@ -88,7 +88,8 @@ TEST(VerificacaoPorLinhas, ManyUnknownLinesKeepOnlyTheFewTheWarningQuotes) {
     const std::vector<std::string> fim(linhas.end() - 1, linhas.end());
     linhas.pop_back();
     constexpr long Soltas = 20000;
-    for (long k = 0; k < Soltas; ++k) linhas.push_back("texto solto " + std::to_string(k));
+    // Lines the engine reads (each has a code after a bar) whose code is no record.
+    for (long k = 0; k < Soltas; ++k) linhas.push_back("solto|z-" + std::to_string(k) + "|");
     linhas.insert(linhas.end(), fim.begin(), fim.end());
     const long primeira = static_cast<long>(linhas.size()) - Soltas;  // the first loose line's number
 
@@ -102,7 +103,7 @@ TEST(VerificacaoPorLinhas, ManyUnknownLinesKeepOnlyTheFewTheWarningQuotes) {
     std::string citadas;
     for (long k = 0; k < 5; ++k)
         citadas +=
-            (k ? "; linha " : "linha ") + std::to_string(primeira + k) + ", \"texto solto " + std::to_string(k) + "\"";
+            (k ? "; linha " : "linha ") + std::to_string(primeira + k) + ", \"solto|z-" + std::to_string(k) + "|\"";
     const std::string desconhecidas =
         "f.txt: 20000 linhas que não são registros do leiaute e não vão para o arquivo "
         "gerado: " +
