@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 #include "consolidation/FuncoesVaranex.h"
 #include "consolidation/fluxo.h"
@@ -87,7 +88,10 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     MMarcasCabecalho.clear();
     MCodigosMatriz.clear();
 
-    if (MEmFluxo) {
+    // A head office that is no regular file (a pipe) can be read only once: then everything is read whole.
+    struct stat st {};
+    MDocumentosEmFluxo = MEmFluxo && ::stat(VfMatriz.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (MDocumentosEmFluxo) {
         CarregaArquivosEmFluxo(VfMatriz, VfFiliais);
     } else {
         CarregaArquivos(VfMatriz, VfFiliais);

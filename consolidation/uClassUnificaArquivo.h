@@ -278,6 +278,8 @@ private:
     void AplicaMarcasCabecalho();
     void CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     std::vector<TArquivoLido> MLidos;
+    bool MDocumentosEmFluxo = false;  // MEmFluxo, for this run
+    TLeituraEmPartes::TIdentidade MIdentidadeAbertura;  // the head office's when its opening lines were read
     TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads
     std::vector<std::uint32_t> MCodigosMatriz;
     // The header pass's lines of the head office carried, marked once its file joins the report.

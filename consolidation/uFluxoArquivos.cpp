@@ -43,6 +43,12 @@ struct TTabelaLeitores {
     }
 };
 
+EVaranex ArquivoAlterado(const std::string& caminho) {
+    return EVaranex(Formata("O arquivo \"%s\" foi alterado enquanto a unificação o lia (tamanho ou data de "
+                            "modificação mudaram entre duas leituras); unifique de novo.",
+                            {caminho}));
+}
+
 const TTabelaLeitores& TabelaDoBloco(int b) {
     static const TTabelaLeitores Tabelas[] = {
         TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('A')),
@@ -101,6 +107,7 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
             abertura = {};
             abertura.Caminho = VfMatriz;
             TLeituraEmPartes leitura(VfMatriz, std::size_t{1} << 16);
+            MIdentidadeAbertura = leitura.Identidade();
             std::string_view linha;
             while (leitura.Proxima(linha)) {
                 abertura.Acrescenta(linha, leitura.NumeroLinha());
@@ -129,6 +136,7 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
             if (lido.ErroDoArquivo) std::rethrow_exception(lido.ErroDoArquivo);
             const TArquivoRelatorio& relatorio = MRelatorio->AdotaArquivo(std::move(lido.Relatorio));
             if (f == 0 && matrizNaLista) {
+                if (!(MIdentidades[0] == MIdentidadeAbertura)) throw ArquivoAlterado(MArquivos[0].Caminho);
                 AplicaMarcasCabecalho();
                 MCodigosMatriz = std::move(lido.CodigosVistos);
             }
@@ -148,6 +156,9 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         relatorio.Caminho = caminho;
         struct stat st {};
         const bool comum = ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (comum)
+            MIdentidades[VfArquivo] = {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                       static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
         if (!comum || MConverteUtf8) {
             // A pipe cannot be read twice, and a conversion needs the whole file known first: read whole, as
             // the passes read when nothing goes out.
@@ -327,11 +338,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
 
 TArquivoEntrada TClassUnificaArquivo::ReleLinhasDoBloco(std::size_t VfArquivo, char VfBloco) {
     const std::string& caminho = MArquivos[VfArquivo].Caminho;
-    auto mudou = [&] {
-        return EVaranex(Formata("O arquivo \"%s\" foi alterado enquanto a unificação o lia (tamanho ou data de "
-                                "modificação mudaram entre duas leituras); unifique de novo.",
-                                {caminho}));
-    };
+    auto mudou = [&] { return ArquivoAlterado(caminho); };
     if (MAntesDeReler) MAntesDeReler(caminho);
     TLeituraEmPartes leitura(caminho);
     if (!(leitura.Identidade() == MIdentidades[VfArquivo])) throw mudou();

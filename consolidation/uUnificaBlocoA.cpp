@@ -17,7 +17,7 @@ bool DoBlocoA(std::string_view codigo) { return codigo[0] == 'A'; }
 void TClassUnificaArquivo::UnificaBlocoA() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_A001>());
     MAtual[rgEFDA001] = abertura;
-    if (MEmFluxo) JuntaPartes('A', *abertura);
+    if (MDocumentosEmFluxo) JuntaPartes('A', *abertura);
     else PercorreArquivosApartados<TEFD_Registro_A001>(LeitoresBlocoA());
     abertura->DefineIndMovPorFilhos();
 }

@@ -54,7 +54,7 @@ void TClassUnificaArquivo::UnificaBlocoC() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_C001>());
     MAtual[rgEFDC001] = abertura;
     // Each file's establishments and bills stand alone: the files are read apart.
-    if (MEmFluxo) JuntaPartes('C', *abertura);
+    if (MDocumentosEmFluxo) JuntaPartes('C', *abertura);
     else PercorreArquivosApartados<TEFD_Registro_C001>(LeitoresBlocoC());
     abertura->DefineIndMovPorFilhos();
 }

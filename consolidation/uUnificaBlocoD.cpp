@@ -23,7 +23,7 @@ bool DoBlocoD(std::string_view codigo) { return codigo[0] == 'D'; }
 void TClassUnificaArquivo::UnificaBlocoD() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_D001>());
     MAtual[rgEFDD001] = abertura;
-    if (MEmFluxo) JuntaPartes('D', *abertura);
+    if (MDocumentosEmFluxo) JuntaPartes('D', *abertura);
     else PercorreArquivosApartados<TEFD_Registro_D001>(LeitoresBlocoD());
     abertura->DefineIndMovPorFilhos();
 }

@@ -17,7 +17,7 @@ bool DoBlocoF(std::string_view codigo) { return codigo[0] == 'F'; }
 void TClassUnificaArquivo::UnificaBlocoF() {
     auto* abertura = Anexa(Raiz(), std::make_unique<TEFD_Registro_F001>());
     MAtual[rgEFDF001] = abertura;
-    if (MEmFluxo) JuntaPartes('F', *abertura);
+    if (MDocumentosEmFluxo) JuntaPartes('F', *abertura);
     else PercorreArquivosApartados<TEFD_Registro_F001>(LeitoresBlocoF());
     abertura->DefineIndMovPorFilhos();
 }

@@ -27,7 +27,7 @@ void FechaBloco(U& u, TArvore<T>& abertura, std::string_view codigo) {
 void TClassUnificaArquivo::UnificaBlocoI() {
     TArvore<TEFD_Registro_I001> abertura(new TEFD_Registro_I001);
     MAtual[rgEFDI001] = abertura.get();
-    if (MEmFluxo) JuntaPartes('I', *abertura);
+    if (MDocumentosEmFluxo) JuntaPartes('I', *abertura);
     else PercorreArquivosApartados<TEFD_Registro_I001>(LeitoresBlocoI());
     FechaBloco(*this, abertura, "I001");
 }

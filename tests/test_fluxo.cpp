@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "apoio/apoio_testes.h"
@@ -138,5 +140,26 @@ TEST(Fluxo, TheBodyOfTheOutputIsNeverLeftBehind) {
         EXPECT_EQ(NomesNaPasta(destino.Caminho()),
                   c.Saida == 0 ? std::vector<std::string>{"saida.txt"} : std::vector<std::string>{})
             << c.Caso;
+    }
+}
+
+// Inputs that can be read only once (named pipes) are read whole, the head office's too: the same bytes out.
+TEST(Fluxo, InputsThatCanBeReadOnlyOnceGiveTheSameFile) {
+    TPastaTemporaria p;
+    const std::string ex = apoio::DirExemplos();
+    const std::vector<std::string> arquivos = {ex + "/matriz.txt", ex + "/filial-campinas.txt"};
+    const auto r = apoio::ExecutaCli({arquivos[0], arquivos[1], "-o", p / "comum.txt", "-q"});
+    ASSERT_EQ(r.Saida, 0) << r.Stderr;
+    for (std::size_t k = 0; k < arquivos.size(); ++k) {
+        TPastaTemporaria q;
+        const std::string fifo = q / "entrada.txt";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::thread escritor([&] { std::ofstream(fifo, std::ios::binary) << apoio::LeBytes(arquivos[k]); });
+        auto entradas = arquivos;
+        entradas[k] = fifo;
+        const auto s = apoio::ExecutaCli({entradas[0], entradas[1], "-o", q / "saida.txt", "-q"});
+        escritor.join();
+        EXPECT_EQ(s.Saida, 0) << k << ": " << s.Stderr;
+        EXPECT_EQ(apoio::LeBytes(q / "saida.txt"), apoio::LeBytes(p / "comum.txt")) << "pipe in place of file " << k;
     }
 }
