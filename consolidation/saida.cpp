@@ -253,15 +253,7 @@ public:
             if (const int erro = CopiaTudo(MFd, origem, inicio, tamanho)) FalhaGravacao(MDestino, erro);
             return;
         }
-        std::unique_lock trava(MTrava);
-        MPodeEntregar.wait(trava, [&] { return MFila.size() < MaximoNaFila || MErro != 0; });
-        if (MErro) {
-            const int erro = MErro;
-            trava.unlock();
-            FalhaGravacao(MDestino, erro);
-        }
-        MFila.push_back(TPedido{{}, origem, inicio, tamanho});
-        MTemTrabalho.notify_one();
+        Enfileira(TPedido{{}, origem, inicio, tamanho});
     }
     void Conclui() {
         if (!MAtual.empty()) Entrega();
@@ -277,9 +269,27 @@ public:
 
 private:
     static constexpr std::size_t Capacidade = std::size_t{256} << 10;
+    // Bytes to write, or a piece of another file to copy.
+    struct TPedido {
+        std::string Bytes;
+        int Origem = -1;
+        std::uint64_t Inicio = 0, Tamanho = 0;
+    };
 
     static constexpr std::size_t MaximoNaFila = 3;
 
+    // Waits for room in the writer's queue and puts the request there; raises the writer's error, if any.
+    void Enfileira(TPedido pedido) {
+        std::unique_lock trava(MTrava);
+        MPodeEntregar.wait(trava, [&] { return MFila.size() < MaximoNaFila || MErro != 0; });
+        if (MErro) {
+            const int erro = MErro;
+            trava.unlock();
+            FalhaGravacao(MDestino, erro);
+        }
+        MFila.push_back(std::move(pedido));
+        MTemTrabalho.notify_one();
+    }
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
     void Entrega() {
         VerificaCancelamento(MCancelamento);
@@ -288,14 +298,8 @@ private:
             MAtual.clear();
             return;
         }
-        std::unique_lock trava(MTrava);
-        MPodeEntregar.wait(trava, [&] { return MFila.size() < MaximoNaFila || MErro != 0; });
-        if (MErro) {
-            const int erro = MErro;
-            trava.unlock();
-            FalhaGravacao(MDestino, erro);
-        }
-        MFila.push_back(TPedido{std::move(MAtual)});
+        Enfileira(TPedido{std::move(MAtual)});
+        std::lock_guard trava(MTrava);
         if (!MLivres.empty()) {
             MAtual = std::move(MLivres.back());
             MLivres.pop_back();
@@ -304,7 +308,6 @@ private:
             MAtual.reserve(Capacidade + 4096);
         }
         MAtual.clear();
-        MTemTrabalho.notify_one();
     }
     void Grava() {
         for (;;) {
@@ -351,12 +354,6 @@ private:
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;
-    // Bytes to write, or a piece of another file to copy.
-    struct TPedido {
-        std::string Bytes;
-        int Origem = -1;
-        std::uint64_t Inicio = 0, Tamanho = 0;
-    };
     std::deque<TPedido> MFila;
     std::vector<std::string> MLivres;
     bool MFim = false;
