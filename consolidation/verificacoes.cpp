@@ -340,8 +340,12 @@ TVerificacaoArquivo::TListaCurta TVerificacaoArquivo::DiferencasDeContagem(const
         std::map<std::string, long> porCodigo;
         for (const auto& [chave, n] : r.LinhasPorCodigo) porCodigo[CodigoDaChave(chave)] = n;
         for (const auto& [codigo, n] : porCodigo)
-            if (codigo.size() == 4 && CodigoDoLeiaute(codigo) && !com9900.count(codigo))
-                diferenca([&] { return "sem 9900 de " + codigo + ", o arquivo tem " + std::to_string(n); });
+            if (codigo.size() == 4 && CodigoDoLeiaute(codigo) && !com9900.count(codigo)) {
+                // Named again: a lambda may not capture a structured binding in every compiler this builds with.
+                const std::string& semContagem = codigo;
+                const long linhas = n;
+                diferenca([&] { return "sem 9900 de " + semContagem + ", o arquivo tem " + std::to_string(linhas); });
+            }
     }
     return diferencas;
 }
