@@ -160,7 +160,7 @@ echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576
 echo
 echo "(seconds are wall time, the median of $REPETICOES runs; CPU s is user + system time of that run;"
 echo " peak MB the highest of the runs; held copy: every input read into memory first, then written, as"
-echo " the consolidation must hold them before it writes; - where that would take over half the memory available)"
+echo " the consolidation did before its documents went out as read; - where that would take over half the memory available)"
 echo
 echo "| input MB  | files | lines     | consol. s | MB/s    | copy s  | ratio/copy | consol. CPU s | copy CPU s | peak MB  | peak/input | held copy s   | held/copy  |"
 echo "|----------:|------:|----------:|----------:|--------:|--------:|-----------:|--------------:|-----------:|---------:|-----------:|--------------:|-----------:|"

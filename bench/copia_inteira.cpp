@@ -1,7 +1,8 @@
 // varanex-copia-inteira SAIDA ENTRADA...: reads every input whole into memory of its own, then writes them
-// all, in order, into SAIDA. The least a tool does that must hold its inputs before it writes, as the
-// consolidation must (block 0, first in the file, merges what every file has): a second reference for
-// `make bench`, beside a plain copy that moves the bytes through one small buffer.
+// all, in order, into SAIDA. The least a tool does that holds its inputs before it writes, as the
+// consolidation did before its documents went out as they are read (block 0, first in the file, merges what
+// every file has): a second reference for `make bench`, beside a plain copy that moves the bytes through one
+// small buffer.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
