@@ -163,3 +163,27 @@ TEST(Fluxo, InputsThatCanBeReadOnlyOnceGiveTheSameFile) {
         EXPECT_EQ(apoio::LeBytes(q / "saida.txt"), apoio::LeBytes(p / "comum.txt")) << "pipe in place of file " << k;
     }
 }
+
+// What the report tells of each file (lines carried per block, not carried per code, values left out, merges)
+// does not depend on how the documents were read.
+TEST(Fluxo, TheReportIsTheSameReadWholeOrAsTheDocumentsGoOut) {
+    TPastaTemporaria p;
+    const std::string ex = apoio::DirExemplos();
+    const std::string foraDeOrdem = p.Grava("fora.txt", MatrizForaDeOrdem());
+    const std::vector<std::vector<std::string>> casos = {
+        {ex + "/matriz.txt", ex + "/filial-campinas.txt", ex + "/filial-recife.txt"},
+        {foraDeOrdem, foraDeOrdem},
+    };
+    for (const auto& arquivos : casos) {
+        auto relatorio = [&](bool emFluxo) {
+            TClassUnificaArquivo unifica;
+            unifica.MEmFluxo = emFluxo;
+            unifica.MTerminadorCorpo = "\n";
+            unifica.GeraRegistros(arquivos.front(), arquivos);
+            return unifica.Relatorio().Texto();
+        };
+        const std::string inteiro = relatorio(false);
+        EXPECT_NE(inteiro.find("Linhas levadas por bloco"), std::string::npos);
+        EXPECT_EQ(relatorio(true), inteiro) << arquivos.front();
+    }
+}
