@@ -1,9 +1,11 @@
 // varanex-fases SAIDA MATRIZ [FILIAL ...]
-// Runs the consolidation as the command does, phase by phase, and prints for each phase its wall time,
-// the heap in use at its end (glibc's mallinfo2) and the resident set (current and peak, from
-// /proc/self/status). The phases: reading the files alone (then released), the engine's passes (which read
-// the files again and keep them until the engine is released), the release of the engine, rendering every
-// line of the tree without writing, assembling, rendering and writing the output file, releasing the tree.
+// Runs the consolidation phase by phase, and prints for each phase its wall time, the heap in use at its end
+// (glibc's mallinfo2) and the resident set (current and peak, from /proc/self/status). First as the command
+// does it: reading, the documents going out to a body file as each file is read; assembling and writing the
+// output, the body copied in; releasing the tree. Then holding every line: reading the files alone (then
+// released), the engine's passes (which read the files again and keep them until the engine is released),
+// the release of the engine, rendering every line of the tree without writing, assembling, rendering and
+// writing the output file, releasing the tree.
 #include <malloc.h>
 
 #include <chrono>
@@ -58,6 +60,34 @@ int main(int argc, char** argv) {
     try {
         std::printf("| %-44s | %8s | %9s | %9s | %9s |\n", "phase", "seconds", "heap MB", "RSS MB", "peak MB");
         std::printf("|%s|---------:|----------:|----------:|----------:|\n", std::string(46, '-').c_str());
+        // First the way the command runs (its peak is the process's until then): the documents going out to a
+        // body file beside the output as each file is read, copied into the output after block 0.
+        {
+            TArvore<TEFD_Registro_0000> raizFluxo;
+            TArquivoCorpo corpo(saida);
+            {
+                TFase f("reading, documents going out to the body");
+                TClassUnificaArquivo unifica;
+                unifica.MEmFluxo = true;
+                unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
+                raizFluxo = unifica.GeraRegistros(arquivos[0], arquivos);
+            }
+            {
+                TFase f("assembly and writing, the body copied in");
+                TEFD_Arquivo arquivo;
+                GravaArquivoSaida(saida, arquivos,
+                                  TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
+                                      arquivo.MontaArquivoEmBlocos(raizFluxo.get(), "\r\n", escreve,
+                                                                   [&](const TEFD_Trecho& trecho) {
+                                                                       for (const auto& [inicio, n] : trecho.Pedacos)
+                                                                           copia(corpo.Descritor(), inicio, n);
+                                                                   });
+                                  }));
+            }
+            TFase f("tree and body released");
+            raizFluxo.reset();
+        }
+        // Then every line held, as the passes hold them when nothing goes out.
         {
             std::vector<TArquivoEntrada> lidos;
             {
@@ -72,7 +102,7 @@ int main(int argc, char** argv) {
         {
             auto unifica = std::make_unique<TClassUnificaArquivo>();
             {
-                TFase f("passes (GeraRegistros, files read again)");
+                TFase f("passes holding every line (files read again)");
                 raiz = unifica->GeraRegistros(arquivos[0], arquivos);
             }
             TFase f("engine released (its copy of the files)");
