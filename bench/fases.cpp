@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "consolidation/corpo.h"
 #include "consolidation/entrada.h"
 #include "consolidation/saida.h"
 #include "consolidation/uClassUnificaArquivo.h"
@@ -60,29 +61,26 @@ int main(int argc, char** argv) {
     try {
         std::printf("| %-44s | %8s | %9s | %9s | %9s |\n", "phase", "seconds", "heap MB", "RSS MB", "peak MB");
         std::printf("|%s|---------:|----------:|----------:|----------:|\n", std::string(46, '-').c_str());
-        // First the way the command runs (its peak is the process's until then): the documents going out to a
-        // body file beside the output as each file is read, copied into the output after block 0.
+        // First the way the command runs (its peak is the process's until then): the documents going out as
+        // each file is read, to a body file beside the output or, where they stand as they go out, left in the
+        // inputs; both copied into the output after block 0.
         {
             TArvore<TEFD_Registro_0000> raizFluxo;
-            TArquivoCorpo corpo(saida);
+            TCorpoDaSaida corpo(saida);
+            std::vector<TClassUnificaArquivo::TEntradaLida> lidas;
             {
                 TFase f("reading, documents going out to the body");
                 TClassUnificaArquivo unifica;
                 unifica.MEmFluxo = true;
                 unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
                 raizFluxo = unifica.GeraRegistros(arquivos[0], arquivos);
+                lidas = unifica.EntradasLidas();
             }
             {
                 TFase f("assembly and writing, the body copied in");
+                corpo.Confere();
                 TEFD_Arquivo arquivo;
-                GravaArquivoSaida(saida, arquivos,
-                                  TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
-                                      arquivo.MontaArquivoEmBlocos(raizFluxo.get(), "\r\n", escreve,
-                                                                   [&](const TEFD_Trecho& trecho) {
-                                                                       for (const auto& [inicio, n] : trecho.Pedacos)
-                                                                           copia(corpo.Descritor(), inicio, n);
-                                                                   });
-                                  }));
+                GravaSaidaComCorpo(saida, arquivos, raizFluxo.get(), arquivo, corpo, lidas);
             }
             TFase f("tree and body released");
             raizFluxo.reset();

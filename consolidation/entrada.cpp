@@ -298,8 +298,11 @@ bool TLeituraEmPartes::Proxima(std::string_view& VfLinha) {
             continue;
         }
         VfLinha = std::string_view(b.Dados() + MInicio, p - MInicio);
+        MPosicao = MBytesLidos - fim + MInicio;
+        const std::size_t quebra = p;
         if (p < fim && bytes[p] == '\r' && p + 1 < fim && bytes[p + 1] == '\n') ++p;
         MInicio = p < fim ? p + 1 : fim;
+        MQuebra = std::string_view(bytes + quebra, MInicio - quebra);
         ++MNumero;
         if (CodigoDaLinha(VfLinha) == "9999") MAcabou = true;
         return true;
@@ -350,4 +353,10 @@ void TArquivoEntrada::Conclui() {
     const std::size_t fim = Conteudo->Tamanho();
     if (!Inicios64.empty() || fim > 0xFFFFFFFFu) Inicios64.push_back(fim);
     else Inicios32.push_back(static_cast<std::uint32_t>(fim));
+}
+
+EVaranex ArquivoAlterado(const std::string& VfCaminho) {
+    return EVaranex(Formata("O arquivo \"%s\" foi alterado enquanto a unificação o lia (tamanho ou data de "
+                            "modificação mudaram entre duas leituras); unifique de novo.",
+                            {VfCaminho}));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/erros.h"
 #include "util/memoria.h"
 
 struct TArquivoEntrada {
@@ -70,6 +71,10 @@ public:
     bool Proxima(std::string_view& VfLinha);
     // 1-based number of the line last handed out.
     long NumeroLinha() const { return MNumero; }
+    // Where in the file the line last handed out starts, and the break that ended it ("\r\n", "\n", "\r", or
+    // nothing for a last line with none).
+    std::uint64_t PosicaoLinha() const { return MPosicao; }
+    std::string_view QuebraLinha() const { return MQuebra; }
     // What follows the first 9999 line's break, in pieces, to the end of the file (nothing when the file
     // has no 9999 line). Call after Proxima returned false.
     void Resto(const std::function<void(std::string_view)>& VfParte);
@@ -104,4 +109,9 @@ private:
     bool MPrimeira = true;
     long MNumero = 0;
     std::uint64_t MBytesLidos = 0;
+    std::uint64_t MPosicao = 0;
+    std::string_view MQuebra;
 };
+
+// The error of an input that changed between two readings of it (size or modification time).
+EVaranex ArquivoAlterado(const std::string& VfCaminho);

@@ -63,10 +63,46 @@ void TFluxoBloco::Renderiza(TEFD_RegistroBase& VfRegistro) {
             Formata("%s, linha %d: %s", {MArquivo, std::int64_t{VfRegistro.LinhaOrigem()}, std::string(e.what())}));
         return;
     }
-    MTexto += construtor.Text();
-    MTexto += MTerminador;
     MTrecho->Conta(VfRegistro.Codigo());
+    const std::string_view texto = construtor.Text();
+    if (MNaEntrada.Origem >= 0 && texto == MNaEntrada.Texto) {
+        TomaDaEntrada(texto);
+        return;
+    }
+    EncerraCopia();
+    MTexto += texto;
+    MTexto += MTerminador;
     if (MTexto.size() >= TamanhoDaRemessa) Guarda();
+}
+
+void TFluxoBloco::TomaDaEntrada(std::string_view VfTexto) {
+    const std::uint64_t tamanho = VfTexto.size() + MTerminador.size();
+    if (MCopia.Tamanho > 0 &&
+        (MCopia.Origem != MNaEntrada.Origem || MCopia.Inicio + MCopia.Tamanho != MNaEntrada.Posicao))
+        EncerraCopia();
+    if (MCopia.Tamanho == 0) MCopia = {MNaEntrada.Origem, MNaEntrada.Posicao, 0};
+    MCopia.Tamanho += tamanho;
+    MNaEntrada.Origem = -1;  // the line is taken once
+    if (MCopiaFirme) return;
+    MTextoDaCopia += VfTexto;
+    MTextoDaCopia += MTerminador;
+    if (MCopia.Tamanho < MMinimoCopia) return;
+    // Long enough to be a piece: the text before it goes first.
+    Guarda();
+    MCopiaFirme = true;
+    MTextoDaCopia.clear();
+}
+
+void TFluxoBloco::EncerraCopia() {
+    if (MCopia.Tamanho == 0) return;
+    if (MCopiaFirme) {
+        MTrecho->Pedacos.push_back(MCopia);
+    } else {
+        MTexto += MTextoDaCopia;
+        MTextoDaCopia.clear();
+    }
+    MCopia = {-1, 0, 0};
+    MCopiaFirme = false;
 }
 
 void TFluxoBloco::RenderizaArvore(TEFD_RegistroBase& VfRaiz) {
@@ -85,10 +121,10 @@ void TFluxoBloco::Guarda() {
         const std::uint64_t inicio = MCorpo(MTexto);
         auto& pedacos = MTrecho->Pedacos;
         // Pieces that follow each other in the body are one.
-        if (!pedacos.empty() && pedacos.back().first + pedacos.back().second == inicio)
-            pedacos.back().second += MTexto.size();
+        if (!pedacos.empty() && pedacos.back().Origem < 0 && pedacos.back().Inicio + pedacos.back().Tamanho == inicio)
+            pedacos.back().Tamanho += MTexto.size();
         else
-            pedacos.emplace_back(inicio, MTexto.size());
+            pedacos.push_back({-1, inicio, MTexto.size()});
     }
     MTexto.clear();
 }
@@ -99,6 +135,7 @@ void TFluxoBloco::GuardaLinhas() {
 
 std::unique_ptr<TEFD_Trecho> TFluxoBloco::Conclui() {
     Recua(0);
+    EncerraCopia();
     Guarda();
     return std::move(MTrecho);
 }

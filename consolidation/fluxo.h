@@ -3,7 +3,9 @@
 // line rendered at once; a record stays in memory only while it is on the path from the block's opening
 // record to the last record read, where the next lines may still go. The lines gather into a part of the
 // output (TEFD_Trecho) whose text goes, some hundreds of KB at a time, to where the engine keeps the body of
-// the file. In a file whose lines follow the layout's order this gives the lines the whole tree would give,
+// the file; where the lines rendered are the input's own bytes, line break included, and follow each other
+// there for at least MMinimoCopia bytes, the part names that stretch of the input instead, to be copied from
+// it when the output is written. In a file whose lines follow the layout's order this gives the lines the whole tree would give,
 // in the same order; a line whose parent has left that path (a C170 after a C400 of the same establishment)
 // would go elsewhere in the whole tree: reading it raises ELinhaForaDeOrdem, and the engine reads that block
 // again whole.
@@ -43,6 +45,12 @@ public:
     // line; the records the path leaves are released. Returns the record.
     TEFD_RegistroBase* Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
                              TEFD_TipoRegistro VfTipo);
+    // The input line about to be read stands at 'VfPosicao' of the input 'VfOrigem' (an index the part's
+    // pieces use), followed by the body's line break: a record rendered as exactly this text is taken from
+    // there. Holds for the records the readers attach until the next line.
+    void LinhaNaEntrada(std::string_view VfLinha, int VfOrigem, std::uint64_t VfPosicao) {
+        MNaEntrada = {VfLinha, VfOrigem, VfPosicao};
+    }
     // Renders a whole subtree read apart, depth first, and releases it (the block read again whole).
     void RenderizaArvore(TEFD_RegistroBase& VfRaiz);
     // The records still held take copies of their input lines, whose bytes are about to go.
@@ -54,6 +62,8 @@ public:
     // code, and values the output does not carry per field.
     std::unordered_map<TChaveCodigo, long> Levadas;
     std::map<std::string, long> Omitidos;
+    // The least run of lines taken from the input as a piece of it; shorter runs go out as text.
+    std::size_t MMinimoCopia = std::size_t{64} << 10;
 
 private:
     struct TNoCaminho {
@@ -64,6 +74,10 @@ private:
     // Releases the records of the path above position 'VfFica'.
     void Recua(std::size_t VfFica);
     void Guarda();
+    // A line rendered as it stands in the input: the run of such lines grows by it.
+    void TomaDaEntrada(std::string_view VfTexto);
+    // Ends the run: a piece of the input when it reached MMinimoCopia bytes, text otherwise.
+    void EncerraCopia();
 
     TClassUnificaArquivo& MMotor;
     std::string MArquivo;
@@ -72,6 +86,15 @@ private:
     std::vector<TNoCaminho> MCaminho;
     std::unique_ptr<TEFD_Trecho> MTrecho;
     std::string MTexto;
+    struct TLinhaNaEntrada {
+        std::string_view Texto;
+        int Origem = -1;
+        std::uint64_t Posicao = 0;
+    } MNaEntrada;
+    // The run of lines taken from the input so far, and its text while it is shorter than MMinimoCopia.
+    TEFD_Trecho::TPedaco MCopia{-1, 0, 0};
+    bool MCopiaFirme = false;
+    std::string MTextoDaCopia;
 };
 
 // What the engine's current records point to once the record they were is released: a line under it raises

@@ -255,9 +255,12 @@ public:
         }
         Enfileira(TPedido{{}, origem, inicio, tamanho});
     }
-    void Conclui() {
+    // 'confere' is told once every byte is written, before a failure to write is raised: a piece copied from
+    // a file that changed meanwhile is told as that.
+    void Conclui(const std::function<void()>& confere = {}) {
         if (!MAtual.empty()) Entrega();
         Encerra();
+        if (confere) confere();
         if (MErro) FalhaGravacao(MDestino, MErro);
         VerificaCancelamento(MCancelamento);
         const int fd = MFd;
@@ -423,7 +426,8 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
 }
 
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento) {
+                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento,
+                       const std::function<void()>& confere) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     const fs::path arquivo = ChecaDestino(destino);
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
@@ -431,7 +435,7 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
              [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
                  temporario.Copia(origem, inicio, tamanho);
              });
-    temporario.Conclui();
+    temporario.Conclui(confere);
 }
 
 TArquivoCorpo::TArquivoCorpo(const std::string& VfDestino) : MDestino(VfDestino) {

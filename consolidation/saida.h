@@ -22,12 +22,15 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
                        const TProdutorBytes& produtor, const TCancelamento* cancelamento = nullptr);
 
 // The same for a producer that also hands pieces of another file (descriptor, start, size), copied in their
-// place by the kernel.
+// place by the kernel. 'confere', when given, is told once every byte is in the temporary file and before it
+// is renamed; what it raises stops the writing as any failure does, and comes before a failure of a copy
+// (a copy cut short because its file changed is told as the change).
 using TCopiaPedaco = std::function<void(int origem, std::uint64_t inicio, std::uint64_t tamanho)>;
 using TProdutorComCopias =
     std::function<void(const std::function<void(std::string_view)>& escreve, const TCopiaPedaco& copia)>;
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr);
+                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr,
+                       const std::function<void()>& confere = {});
 
 // A temporary file in the target's folder that bytes are appended to from any thread, to be copied into the
 // output later; removed with the object, and by the stopping signals.

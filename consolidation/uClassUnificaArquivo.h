@@ -60,6 +60,16 @@ public:
     std::function<void(const std::string&)> MAntesDeReler;
     // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.
     std::string MTerminadorCorpo = "\r\n";
+    // With MCorpo: runs of at least this many bytes of lines that go out exactly as they stand in a file read
+    // in pieces (their line break the body's) are left in that file, the parts naming the stretch (its origin
+    // the file's index in the list read); 0 sends every line to MCorpo. The files read, for copying from
+    // them: path and identity by index, as the reading found them.
+    std::size_t MCopiaDasEntradas = std::size_t{64} << 10;
+    struct TEntradaLida {
+        std::string Caminho;
+        TLeituraEmPartes::TIdentidade Identidade;
+    };
+    std::vector<TEntradaLida> EntradasLidas() const;
 
     // Counts, for the report, the non-empty input items of the record's fields that its line never carries
     // (fields not read, or written empty).

@@ -2,10 +2,7 @@
 
 #include <malloc.h>
 
-#include <mutex>
-#include <optional>
-
-#include "consolidation/saida.h"
+#include "consolidation/corpo.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_arquivo.h"
 #include "efd/efd_bloco_0.h"
@@ -15,45 +12,6 @@ void UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
     TRelatorioUnificacao relatorio;
     UnificaParaArquivo(VfMatriz, VfArquivos, VfSaida, relatorio, {});
 }
-
-namespace {
-// The body of the output (the documents' lines) in a temporary file of the output's folder, made when the
-// first lines come. A failure to make or write it waits until the inputs are read: their errors come first.
-class TCorpoDaSaida {
-public:
-    explicit TCorpoDaSaida(std::string VfDestino) : MDestino(std::move(VfDestino)) {}
-    std::uint64_t Acrescenta(std::string_view VfBytes) {
-        {
-            std::lock_guard trava(MTrava);
-            if (MErro) return 0;
-            try {
-                if (!MCorpo) MCorpo.emplace(MDestino);
-            } catch (...) {
-                MErro = std::current_exception();
-                return 0;
-            }
-        }
-        try {
-            return MCorpo->Acrescenta(VfBytes);
-        } catch (...) {
-            std::lock_guard trava(MTrava);
-            if (!MErro) MErro = std::current_exception();
-            return 0;
-        }
-    }
-    // Raises the failure met, if any.
-    void Confere() {
-        if (MErro) std::rethrow_exception(MErro);
-    }
-    int Descritor() const { return MCorpo ? MCorpo->Descritor() : -1; }
-
-private:
-    std::string MDestino;
-    std::mutex MTrava;
-    std::optional<TArquivoCorpo> MCorpo;
-    std::exception_ptr MErro;
-};
-}  // namespace
 
 bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::string>& VfArquivos,
                         const std::string& VfSaida, TRelatorioUnificacao& VfRelatorio,
@@ -70,6 +28,7 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
     };
     TArvore<TEFD_Registro_0000> raiz;
     TCorpoDaSaida corpo(VfSaida);
+    std::vector<TClassUnificaArquivo::TEntradaLida> lidas;
     {
         TClassUnificaArquivo unifica;
         unifica.MEmFluxo = true;
@@ -79,6 +38,7 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         unifica.MCancelamento = VfAcompanhamento.Cancelamento;
         unifica.MConverteUtf8 = VfOpcoes.ConverteUtf8;
         raiz = unifica.GeraRegistros(VfMatriz, VfArquivos);
+        lidas = unifica.EntradasLidas();
     }
     // The engine's line indexes are gone: their memory goes back to the system before the output is made.
     ::malloc_trim(0);
@@ -88,15 +48,7 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;
     TEFD_Arquivo arquivo;
-    GravaArquivoSaida(
-        VfSaida, entradas,
-        TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
-            arquivo.MontaArquivoEmBlocos(raiz.get(), "\r\n", escreve, [&](const TEFD_Trecho& trecho) {
-                for (const auto& [inicio, tamanho] : trecho.Pedacos) copia(corpo.Descritor(), inicio, tamanho);
-                if (!trecho.Texto.empty()) escreve(trecho.Texto);
-            });
-        }),
-        VfAcompanhamento.Cancelamento);
+    GravaSaidaComCorpo(VfSaida, entradas, raiz.get(), arquivo, corpo, lidas, VfAcompanhamento.Cancelamento);
     VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
     ++progresso.EtapasFeitas;
     progresso.Etapa = "Gravação";

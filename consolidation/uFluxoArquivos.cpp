@@ -43,12 +43,6 @@ struct TTabelaLeitores {
     }
 };
 
-EVaranex ArquivoAlterado(const std::string& caminho) {
-    return EVaranex(Formata("O arquivo \"%s\" foi alterado enquanto a unificação o lia (tamanho ou data de "
-                            "modificação mudaram entre duas leituras); unifique de novo.",
-                            {caminho}));
-}
-
 const TTabelaLeitores& TabelaDoBloco(int b) {
     static const TTabelaLeitores Tabelas[] = {
         TTabelaLeitores(TClassUnificaArquivo::LeitoresDoBloco('A')),
@@ -81,6 +75,13 @@ std::unique_ptr<TEFD_RegistroBase> TClassUnificaArquivo::NovaAbertura(char VfBlo
         case 'I': return std::make_unique<TEFD_Registro_I001>();
         default: return nullptr;
     }
+}
+
+std::vector<TClassUnificaArquivo::TEntradaLida> TClassUnificaArquivo::EntradasLidas() const {
+    std::vector<TEntradaLida> lidas;
+    for (std::size_t k = 0; k < MArquivos.size(); ++k)
+        lidas.push_back({MArquivos[k].Caminho, k < MIdentidades.size() ? MIdentidades[k] : TLeituraEmPartes::TIdentidade{}});
+    return lidas;
 }
 
 void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais) {
@@ -229,6 +230,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
     std::string_view linha;
     long numero = 0;
     const bool emMemoria = !VfLeitura;
+    const bool copiaDoArquivo = VfLeitura && MCorpo && MCopiaDasEntradas > 0;
     auto para = [&](TEstadoBloco& e) {
         e.Parado = true;
         e.Fluxo.reset();
@@ -265,10 +267,14 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             auto abertura = NovaAbertura(BlocosEmFluxo[static_cast<std::size_t>(b)]);
             const TEFD_TipoRegistro tipo = abertura->Reg();
             e.Fluxo = std::make_unique<TFluxoBloco>(ajudante, std::move(abertura), caminho, MCorpo, MTerminadorCorpo);
+            if (copiaDoArquivo) e.Fluxo->MMinimoCopia = MCopiaDasEntradas;
             ajudante.MAtual[tipo] = e.Fluxo->Abertura();
         }
         itens.Corta(linha, true);
         ajudante.MFluxo = ajudante.MContagem = e.Fluxo.get();
+        // A line ended as the body's lines are may be taken from the file as it stands.
+        if (copiaDoArquivo && VfLeitura->QuebraLinha() == MTerminadorCorpo)
+            e.Fluxo->LinhaNaEntrada(linha, static_cast<int>(VfArquivo), VfLeitura->PosicaoLinha());
         try {
             for (auto k = inicio; k != fim; ++k) {
                 const TLeitorCodigo& leitor = tabela.Leitores[k->second];
@@ -288,6 +294,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             VfLido.Erros[static_cast<std::size_t>(b)] = std::current_exception();
             para(e);
         }
+        if (e.Fluxo) e.Fluxo->LinhaNaEntrada({}, -1, 0);
         ajudante.MFluxo = ajudante.MContagem = nullptr;
     }
     if (!emMemoria) VfLido.Mantidas.Conclui();

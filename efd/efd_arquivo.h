@@ -23,8 +23,13 @@ public:
     // Records that could not be rendered, in order, each message naming the input file and line; their
     // lines are not among the others.
     std::vector<std::string> Erros;
-    // Where the lines are: pieces (start, size) of a file the assembly's caller knows, or the text itself.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> Pedacos;
+    // Where the lines are: pieces of files the assembly's caller knows (which file, start, size), in order,
+    // then the text itself.
+    struct TPedaco {
+        int Origem;
+        std::uint64_t Inicio, Tamanho;
+    };
+    std::vector<TPedaco> Pedacos;
     std::string Texto;
     // Counts one line of this code.
     void Conta(std::string_view VfCodigo);

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <thread>
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "consolidation/corpo.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_arquivo.h"
 #include "util/erros.h"
@@ -56,7 +58,109 @@ std::vector<std::string> NomesNaPasta(const std::filesystem::path& pasta) {
     return nomes;
 }
 
+// A branch whose block C mixes lines that go out as they stand with one that does not (an amount with no
+// decimals), a code no layout has and a line break of another kind; a byte-order mark first.
+std::string FilialMisturada() {
+    std::string c100 = C100("9");
+    c100.replace(c100.find("|1000,00|"), 9, "|1000|");
+    std::string bytes = "\xEF\xBB\xBF";
+    for (const auto& l : Com(apoio::CabecalhoMatriz(),
+                             {"|0140|E2|FILIAL|11222333000262|SP|123|3550308|||", "|0990|6|", "|A001|1|", "|A990|2|",
+                              "|C001|0|", "|C010|11222333000262|2|", C100("7"), C170("A"), C170("B"), c100, C170("C"),
+                              "|C420|NAO EXISTE|", C170("D"), C100("8"), C170("E")}))
+        bytes += l + "\r\n";
+    bytes += C170("F") + "\n" + C170("G") + "\r\n|C990|14|\r\n|9999|25|\r\n";
+    return bytes;
+}
+
+// The pieces of the tree's parts, by where they are: the body (-1) or an input.
+std::map<int, int> PedacosPorOrigem(TEFD_RegistroBase& raiz) {
+    std::map<int, int> n;
+    for (const TEFD_RegistroBase* bloco : raiz.Itens())
+        if (const TEFD_ColecaoRegistros* partes = bloco->ItensSeExistem())
+            for (const TEFD_RegistroBase* parte : *partes)
+                if (const TEFD_Trecho* t = ComoTrecho(parte))
+                    for (const auto& pedaco : t->Pedacos) ++n[pedaco.Origem];
+    return n;
+}
+
 }  // namespace
+
+// Lines that go out exactly as they stand in a file read in pieces are copied from it when the output is
+// written; the others go through the body file. Every run taken from the inputs here, however short: the
+// same lines as the whole tree gives.
+TEST(Fluxo, LinesThatStandAsTheyGoOutAreCopiedFromTheirFile) {
+    TPastaTemporaria p;
+    const std::string matriz = apoio::DirExemplos() + "/matriz.txt";
+    const std::vector<std::string> arquivos = {matriz, p.GravaBytes("filial.txt", FilialMisturada()),
+                                               p.Grava("fora.txt", MatrizForaDeOrdem()),
+                                               apoio::DirExemplos() + "/filial-recife.txt"};
+    const auto esperado = apoio::Consolida(matriz, {arquivos.begin() + 1, arquivos.end()});
+    ASSERT_NE(std::find(esperado.begin(), esperado.end(), C100("9")), esperado.end());
+    TCorpoDaSaida corpo(p / "saida.txt");
+    TClassUnificaArquivo unifica;
+    unifica.MEmFluxo = true;
+    unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
+    unifica.MCopiaDasEntradas = 1;
+    auto raiz = unifica.GeraRegistros(matriz, arquivos);
+    const auto pedacos = PedacosPorOrigem(*raiz);
+    EXPECT_GT(pedacos.count(-1), 0u) << "no line went through the body";
+    for (int k : {0, 1, 3}) EXPECT_GT(pedacos.count(k), 0u) << "nothing copied from input " << k;
+    EXPECT_EQ(pedacos.count(2), 0u) << "a block read again whole is copied from its file";
+    corpo.Confere();
+    TEFD_Arquivo arquivo;
+    GravaSaidaComCorpo(p / "saida.txt", arquivos, raiz.get(), arquivo, corpo, unifica.EntradasLidas());
+    EXPECT_EQ(LinhasDoArquivo(p / "saida.txt"), esperado);
+}
+
+// An input copied from that is no longer as it was read (size, or modification time) stops the writing with
+// nothing written: an existing target keeps its bytes.
+TEST(Fluxo, AnInputChangedBeforeItIsCopiedFromStopsTheWriting) {
+    const std::string mensagem = "\" foi alterado enquanto a unificação o lia (tamanho ou data de modificação "
+                                 "mudaram entre duas leituras); unifique de novo.";
+    const struct {
+        const char* Caso;
+        void (*Altera)(const std::string& caminho);
+    } casos[] = {
+        {"bytes added", [](const std::string& c) { std::ofstream(c, std::ios::app) << "|9999|1|\r\n"; }},
+        {"same size, later time",
+         [](const std::string& c) {
+             struct stat st {};
+             ASSERT_EQ(::stat(c.c_str(), &st), 0);
+             const timeval tempos[2] = {{st.st_atim.tv_sec, 0}, {st.st_mtim.tv_sec + 5, 0}};
+             ASSERT_EQ(::utimes(c.c_str(), tempos), 0);
+         }},
+        {"removed", [](const std::string& c) { std::filesystem::remove(c); }},
+    };
+    for (const auto& c : casos) {
+        TPastaTemporaria p;
+        const std::string matriz = p.GravaBytes("matriz.txt", apoio::LeBytes(apoio::DirExemplos() + "/matriz.txt"));
+        const std::string filial = p.GravaBytes("filial.txt", FilialMisturada());
+        const std::string destino = p.GravaBytes("saida.txt", "anterior");
+        auto corpoNoEscopo = std::make_unique<TCorpoDaSaida>(destino);
+        TCorpoDaSaida& corpo = *corpoNoEscopo;
+        TClassUnificaArquivo unifica;
+        unifica.MEmFluxo = true;
+        unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
+        unifica.MCopiaDasEntradas = 1;
+        auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
+        ASSERT_GT(PedacosPorOrigem(*raiz).count(1), 0u) << c.Caso;
+        c.Altera(filial);
+        TEFD_Arquivo arquivo;
+        try {
+            GravaSaidaComCorpo(destino, {matriz, filial}, raiz.get(), arquivo, corpo, unifica.EntradasLidas());
+            ADD_FAILURE() << c.Caso << ": written from a file that changed";
+        } catch (const EVaranex& e) {
+            EXPECT_EQ(std::string(e.what()), "O arquivo \"" + filial + mensagem) << c.Caso;
+        }
+        EXPECT_EQ(apoio::LeBytes(destino), "anterior") << c.Caso;
+        // Nothing left beside them once the body goes.
+        corpoNoEscopo.reset();
+        std::vector<std::string> ficam{"matriz.txt", "saida.txt"};
+        if (std::filesystem::exists(filial)) ficam.insert(ficam.begin(), "filial.txt");
+        EXPECT_EQ(NomesNaPasta(p.Caminho()), ficam) << c.Caso;
+    }
+}
 
 TEST(Fluxo, LinesOutOfOrderGoWhereTheWholeTreePutsThem) {
     TPastaTemporaria p;

@@ -1,0 +1,102 @@
+#include "consolidation/corpo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "util/cancelamento.h"
+#include "util/erros.h"
+
+std::uint64_t TCorpoDaSaida::Acrescenta(std::string_view VfBytes) {
+    {
+        std::lock_guard trava(MTrava);
+        if (MErro) return 0;
+        try {
+            if (!MCorpo) MCorpo.emplace(MDestino);
+        } catch (...) {
+            MErro = std::current_exception();
+            return 0;
+        }
+    }
+    try {
+        return MCorpo->Acrescenta(VfBytes);
+    } catch (...) {
+        std::lock_guard trava(MTrava);
+        if (!MErro) MErro = std::current_exception();
+        return 0;
+    }
+}
+
+void TCorpoDaSaida::Confere() {
+    if (MErro) std::rethrow_exception(MErro);
+}
+
+namespace {
+// The inputs pieces are copied from, each opened the first time one of its pieces comes.
+class TEntradasCopiadas {
+public:
+    explicit TEntradasCopiadas(const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas)
+        : MLidas(VfLidas), MFds(VfLidas.size(), -1) {}
+    ~TEntradasCopiadas() {
+        for (int fd : MFds)
+            if (fd >= 0) ::close(fd);
+    }
+    TEntradasCopiadas(const TEntradasCopiadas&) = delete;
+    TEntradasCopiadas& operator=(const TEntradasCopiadas&) = delete;
+
+    int Descritor(std::size_t k) {
+        if (k >= MFds.size()) throw EVaranex("Trecho do corpo sem arquivo de origem.");
+        if (MFds[k] >= 0) return MFds[k];
+        // Not blocking on what may have become a pipe since: only the same regular file is copied from.
+        const int fd = ::open(MLidas[k].Caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) throw ArquivoAlterado(MLidas[k].Caminho);
+        MFds[k] = fd;
+        if (!Igual(k)) throw ArquivoAlterado(MLidas[k].Caminho);
+        return fd;
+    }
+    // Raises the change of the first input copied from that is no longer as it was read.
+    void Confere() const {
+        for (std::size_t k = 0; k < MFds.size(); ++k)
+            if (MFds[k] >= 0 && !Igual(k)) throw ArquivoAlterado(MLidas[k].Caminho);
+    }
+
+private:
+    bool Igual(std::size_t k) const {
+        struct stat st {};
+        if (::fstat(MFds[k], &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        const TLeituraEmPartes::TIdentidade agora{static_cast<std::uint64_t>(st.st_size),
+                                                  static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                                  static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+        return agora == MLidas[k].Identidade;
+    }
+
+    const std::vector<TClassUnificaArquivo::TEntradaLida>& MLidas;
+    std::vector<int> MFds;
+};
+}  // namespace
+
+void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
+                        TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
+                        const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
+                        const TCancelamento* VfCancelamento) {
+    TEntradasCopiadas entradas(VfLidas);
+    try {
+        GravaArquivoSaida(
+            VfSaida, VfEntradas,
+            TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
+                VfArquivo.MontaArquivoEmBlocos(VfRaiz, "\r\n", escreve, [&](const TEFD_Trecho& trecho) {
+                    for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos)
+                        copia(p.Origem < 0 ? VfCorpo.Descritor() : entradas.Descritor(static_cast<std::size_t>(p.Origem)),
+                              p.Inicio, p.Tamanho);
+                    if (!trecho.Texto.empty()) escreve(trecho.Texto);
+                });
+            }),
+            VfCancelamento, [&] { entradas.Confere(); });
+    } catch (const EUnificacaoCancelada&) {
+        throw;
+    } catch (const EVaranex&) {
+        // A copy cut short by an input that changed under it is that change.
+        entradas.Confere();
+        throw;
+    }
+}
