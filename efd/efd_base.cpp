@@ -37,7 +37,36 @@ void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
         EscreveLinhaPronta(VFBuilder, ultimo);
         return;
     }
-    for (int n = 2; n <= ultimo; ++n) EscreveCampo(VFBuilder, n);
+    EscreveCampos(VFBuilder, 2, ultimo);
+}
+
+int TEFD_RegistroBase::EscreveProntos(TEFD_LineBuilder& VFBuilder, int n, int ate) const {
+    if (!ProntoNaLinha(n) || !ProntoNaLinha(n + 1) || !VFBuilder.SemRestricoes() ||
+        ConfiguracaoRegional().SeparadorDecimal != ',')
+        return 0;
+    int k = n;
+    while (k <= ate && ProntoNaLinha(k) && (DefCampo(k).Item == 0 || DefCampo(k).Item == k)) ++k;
+    if (k - n < 2) return 0;
+    // The bar after the last item goes with it: a last item with none after it is left to EscreveCampo.
+    std::string_view ultimo = ItemDaLinha(k - 1);
+    if (ultimo.data() + ultimo.size() >= MLinha + MTamanhoLinha) {
+        if (--k - n < 2) return 0;
+        ultimo = ItemDaLinha(k - 1);
+    }
+    const char* const inicio = ItemDaLinha(n).data();
+    VFBuilder.AddProntos(std::string_view(inicio, static_cast<std::size_t>(ultimo.data() + ultimo.size() + 1 - inicio)),
+                         k - n);
+    return k - n;
+}
+
+void TEFD_RegistroBase::EscreveCampos(TEFD_LineBuilder& VFBuilder, int n, int ate) const {
+    while (n <= ate) {
+        if (const int k = EscreveProntos(VFBuilder, n, ate)) {
+            n += k;
+        } else {
+            EscreveCampo(VFBuilder, n++);
+        }
+    }
 }
 
 void TEFD_RegistroBase::ColetaFilhos(TEFD_ColecaoRegistros& VFDestino) {

@@ -120,6 +120,11 @@ protected:
     void LeItemDoCampo(const TItensLinha& VFItens, int n);
     // Writes field n as its description says.
     void EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const;
+    // Writes in one go the fields from n on, up to 'ate', that stand in the line as EscreveCampo would write
+    // them, their items one after the other; how many (0 when fewer than two: EscreveCampo writes those).
+    int EscreveProntos(TEFD_LineBuilder& VFBuilder, int n, int ate) const;
+    // Fields n to 'ate' as EscreveCampo writes them, those standing as written in one go.
+    void EscreveCampos(TEFD_LineBuilder& VFBuilder, int n, int ate) const;
     // Reserves room for the texts of a line before fields are read one by one.
     void PreparaLeitura(const TItensLinha& VFItens);
     // Reads fields 'de' to 'ate' of a document without values (cancelled, denied): what it informs is

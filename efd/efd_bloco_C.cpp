@@ -87,10 +87,9 @@ void TEFD_Registro_C100::GeraCampos(TEFD_LineBuilder& b) {
         EscreveLinhaPronta(b, UltimoCampo());
         return;
     }
-    for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (n == 16) b.AddFloat(TFuncoes::FRoundCientifico(2, VlMerc()), 0, 2);
-        else EscreveCampo(b, n);
-    }
+    EscreveCampos(b, 2, 15);
+    b.AddFloat(TFuncoes::FRoundCientifico(2, VlMerc()), 0, 2);
+    EscreveCampos(b, 17, UltimoCampo());
 }
 
 TEFD_Registro_C110::TEFD_Registro_C110() : TEFD_RegistroBase(DescritorC110) {}
@@ -152,14 +151,13 @@ void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {
         EscreveLinhaPronta(b, UltimoCampoEscritoC170);
         return;
     }
-    for (int n = 2; n <= UltimoCampoEscritoC170; ++n) {
-        switch (n) {
-            case 5: EscreveQtd(b); break;
-            case 27: EscreveAliquota(b, AliqPis(), CstPis()); break;
-            case 33: EscreveAliquota(b, AliqCofins(), CstCofins()); break;
-            default: EscreveCampo(b, n); break;
-        }
-    }
+    EscreveCampos(b, 2, 4);
+    EscreveQtd(b);
+    EscreveCampos(b, 6, 26);
+    EscreveAliquota(b, AliqPis(), CstPis());
+    EscreveCampos(b, 28, 32);
+    EscreveAliquota(b, AliqCofins(), CstCofins());
+    EscreveCampos(b, 34, UltimoCampoEscritoC170);
 }
 
 TVariante TEFD_Registro_C170::ReadCampoEspecial(std::string_view VFNomeCampo) const {

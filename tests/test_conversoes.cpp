@@ -37,6 +37,33 @@ TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
     EXPECT_EQ(CodigoDaLinha("nada"), "");
 }
 
+// Lines long enough to be searched a word at a time, a bar at every place of a word, among bytes that differ
+// from a bar only in their top bit or in one low bit: the items a byte-by-byte cut gives.
+TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
+    auto porByte = [](const std::string& linha) {
+        std::vector<std::string> r;
+        std::size_t inicio = 0;
+        for (std::size_t p = 0; p < linha.size(); ++p)
+            if (linha[p] == '|') {
+                r.push_back(linha.substr(inicio, p - inicio));
+                inicio = p + 1;
+            }
+        if (inicio < linha.size() || r.empty()) r.push_back(linha.substr(inicio));
+        return r;
+    };
+    const char bytes[] = {'|', 'a', '\xFC', '\x7D', '\x7E', '\x3C', '\0', '\xFF', '1', ','};
+    std::uint32_t semente = 12345;
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string linha;
+        const std::size_t tamanho = static_cast<std::size_t>(caso % 41);
+        for (std::size_t i = 0; i < tamanho; ++i) {
+            semente = semente * 1664525u + 1013904223u;
+            linha += bytes[(semente >> 24) % (caso % 3 == 0 ? 2 : sizeof bytes)];
+        }
+        EXPECT_EQ(Itens(linha), porByte(linha)) << caso;
+    }
+}
+
 // Items are cut as they are asked for: in any order they are those of the whole line, and the line holds
 // only those asked (and one more, to know whether there are more).
 TEST(CorteDeLinha, ItemsAskedInAnyOrderAndNoMoreCut) {

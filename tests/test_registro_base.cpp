@@ -363,6 +363,9 @@ TEST(RegistroBase, LinesThatStandAsWrittenAndTheOnesThatDoNot) {
         {"|0140|P1|ANA|007|1234,50|05032024", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
         {"|0140|P1|ANA|007|1234,50|05032024||", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
         {"|0140|P1|ANA |7|1234,5|05032024|", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        // Fields standing as written on both sides of one that does not, the line's last bar there or not.
+        {"|0140|P1|ANA|7|1234,50|05032024|", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
+        {"|0140|P1|ANA|7|1234,50|05032024", nullptr, "|0140|P1|ANA|007|1234,50|05032024|"},
         {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.SetDecimal(5, 2); },
          "|0140|P1|ANA|007|2,00|05032024|"},
         {"|0140|P1|ANA|007|1234,50|05032024|", [](TRegistroTeste& r) { r.SetTexto(2, "P2"); },
