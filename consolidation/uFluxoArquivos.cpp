@@ -271,6 +271,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             ajudante.MAtual[tipo] = e.Fluxo->Abertura();
         }
         itens.Corta(linha, true);
+        const TCorteEmUso corte(itens);
         ajudante.MFluxo = ajudante.MContagem = e.Fluxo.get();
         // A line ended as the body's lines are may be taken from the file as it stands.
         if (copiaDoArquivo && VfLeitura->QuebraLinha() == MTerminadorCorpo)

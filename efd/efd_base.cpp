@@ -110,6 +110,7 @@ struct TCorteEmCache {
     TItensLinha Itens;
 };
 thread_local TCorteEmCache Corte;
+thread_local const TItensLinha* CorteEmUso = nullptr;
 // Changes whenever a line that records referred to is released, so that no thread takes its cut for a new
 // line that happens to get the same address. Lines are released on any thread, and a line that reuses the
 // address reaches another thread only through a lock (the batches handed over), after the change: relaxed
@@ -244,9 +245,16 @@ TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
 }
 }  // namespace
 
+TCorteEmUso::TCorteEmUso(const TItensLinha& VfItens) : MAnterior(CorteEmUso) { CorteEmUso = &VfItens; }
+TCorteEmUso::~TCorteEmUso() { CorteEmUso = MAnterior; }
+
 void InvalidaCorteDeLinhas() { GeracaoLinhas.fetch_add(1, std::memory_order_relaxed); }
 
 std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
+    if (CorteEmUso && CorteEmUso->Linha().data() == MLinha && CorteEmUso->Linha().size() == MTamanhoLinha) {
+        const TDefCampo& d = DefCampo(n);
+        return (*CorteEmUso)[d.Item ? d.Item : n];
+    }
     const std::uint64_t geracao = GeracaoLinhas.load(std::memory_order_relaxed);
     if (Corte.Linha != MLinha || Corte.Tamanho != MTamanhoLinha || Corte.Geracao != geracao) {
         Corte.Itens.Corta(std::string_view(MLinha, MTamanhoLinha));
@@ -309,6 +317,8 @@ void TEFD_RegistroBase::PreparaLeitura(const TItensLinha& VFItens) {
     MDaLinha = 0;
     MProntoLinha = 0;
     MUltimoPronto = 0;
+    // The items the record can read (and one more), cut in one go rather than one by one as they are asked.
+    VFItens.QuantidadeAte(UltimoCampo() + 1);
 }
 
 void TEFD_RegistroBase::TomaPosseDaLinha() {

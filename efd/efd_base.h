@@ -185,6 +185,19 @@ protected:
 // Forgets the item cut kept for writing: called when a line that records referred to is released.
 void InvalidaCorteDeLinhas();
 
+// While it lives, writing a record on this thread whose line is the one 'VfItens' cut takes the items from
+// that cut instead of cutting the line again: a line read and written at once is cut once.
+class TCorteEmUso {
+public:
+    explicit TCorteEmUso(const TItensLinha& VfItens);
+    ~TCorteEmUso();
+    TCorteEmUso(const TCorteEmUso&) = delete;
+    TCorteEmUso& operator=(const TCorteEmUso&) = delete;
+
+private:
+    const TItensLinha* MAnterior;
+};
+
 // Releases a tree: every record reached through the child list of its own parent, then the root.
 void LiberaArvore(TEFD_RegistroBase* VFRaiz);
 struct TLiberaArvore {
