@@ -98,6 +98,8 @@ void TFluxoBloco::EncerraCopia() {
     if (MCopiaFirme) {
         MTrecho->Pedacos.push_back(MCopia);
     } else {
+        // Within the room the text has: what it holds goes first when the run would not fit.
+        if (MTexto.size() + MTextoDaCopia.size() > TamanhoDaRemessa) Guarda();
         MTexto += MTextoDaCopia;
         MTextoDaCopia.clear();
     }
