@@ -241,23 +241,23 @@ public:
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
 
     void Escreve(std::string_view bytes) {
+        if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
         MAtual.append(bytes);
     }
-    // Bytes of another file, in their place after what was written so far.
+    // Bytes of another file, in their place after what was written so far. Pieces that come one after the
+    // other go to the writer together.
     void Copia(int origem, std::uint64_t inicio, std::uint64_t tamanho) {
         if (tamanho == 0) return;
         if (!MAtual.empty()) Entrega();
-        VerificaCancelamento(MCancelamento);
-        if (!MGravador.joinable()) {
-            if (const int erro = CopiaTudo(MFd, origem, inicio, tamanho)) FalhaGravacao(MDestino, erro);
-            return;
-        }
-        Enfileira(TPedido{{}, origem, inicio, tamanho});
+        MCopias.push_back({origem, inicio, tamanho});
+        MBytesCopias += tamanho;
+        if (MCopias.size() >= CopiasPorPedido || MBytesCopias >= Capacidade * 32) EntregaCopias();
     }
     // 'confere' is told once every byte is written, before a failure to write is raised: a piece copied from
     // a file that changed meanwhile is told as that.
     void Conclui(const std::function<void()>& confere = {}) {
+        if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty()) Entrega();
         Encerra();
         if (confere) confere();
@@ -272,12 +272,22 @@ public:
 
 private:
     static constexpr std::size_t Capacidade = std::size_t{256} << 10;
-    // Bytes to write, or a piece of another file to copy.
+    static constexpr std::size_t CopiasPorPedido = 4096;
+    // A piece of another file to copy.
+    struct TCopia {
+        int Origem;
+        std::uint64_t Inicio, Tamanho;
+    };
+    // Bytes to write, or pieces of other files to copy, in order.
     struct TPedido {
         std::string Bytes;
-        int Origem = -1;
-        std::uint64_t Inicio = 0, Tamanho = 0;
+        std::vector<TCopia> Copias;
     };
+    static int CopiaPecas(int fd, const std::vector<TCopia>& copias) {
+        for (const TCopia& c : copias)
+            if (const int erro = CopiaTudo(fd, c.Origem, c.Inicio, c.Tamanho)) return erro;
+        return 0;
+    }
 
     static constexpr std::size_t MaximoNaFila = 3;
 
@@ -293,6 +303,18 @@ private:
         MFila.push_back(std::move(pedido));
         MTemTrabalho.notify_one();
     }
+    // Hands the pieces gathered to the writer; raises the writer's error, if any.
+    void EntregaCopias() {
+        VerificaCancelamento(MCancelamento);
+        std::vector<TCopia> copias = std::move(MCopias);
+        MCopias = {};
+        MBytesCopias = 0;
+        if (!MGravador.joinable()) {
+            if (const int erro = CopiaPecas(MFd, copias)) FalhaGravacao(MDestino, erro);
+            return;
+        }
+        Enfileira(TPedido{{}, std::move(copias)});
+    }
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
     void Entrega() {
         VerificaCancelamento(MCancelamento);
@@ -301,7 +323,7 @@ private:
             MAtual.clear();
             return;
         }
-        Enfileira(TPedido{std::move(MAtual)});
+        Enfileira(TPedido{std::move(MAtual), {}});
         std::lock_guard trava(MTrava);
         if (!MLivres.empty()) {
             MAtual = std::move(MLivres.back());
@@ -322,11 +344,11 @@ private:
                 pedido = std::move(MFila.front());
                 MFila.pop_front();
             }
-            const int erro = pedido.Origem >= 0 ? CopiaTudo(MFd, pedido.Origem, pedido.Inicio, pedido.Tamanho)
-                                                : EscreveTudo(MFd, pedido.Bytes);
+            const bool copia = !pedido.Copias.empty();
+            const int erro = copia ? CopiaPecas(MFd, pedido.Copias) : EscreveTudo(MFd, pedido.Bytes);
             std::lock_guard trava(MTrava);
             if (erro) MErro = erro;
-            if (pedido.Origem < 0) {
+            if (!copia) {
                 pedido.Bytes.clear();
                 MLivres.push_back(std::move(pedido.Bytes));
             }
@@ -354,6 +376,8 @@ private:
     int MFd = -1;
     bool MRenomeado = false;
     std::string MAtual;
+    std::vector<TCopia> MCopias;  // pieces not yet handed to the writer (never together with bytes in MAtual)
+    std::uint64_t MBytesCopias = 0;
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;
