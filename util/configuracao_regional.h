@@ -14,8 +14,11 @@ struct TConfiguracaoRegional {
 };
 
 // The settings in force for the calling thread. A thread the system starts for its own work takes the
-// settings of the thread that started it.
-TConfiguracaoRegional& ConfiguracaoRegional();
+// settings of the thread that started it. Inline: numbers are read and written by the hundred million.
+inline TConfiguracaoRegional& ConfiguracaoRegional() {
+    thread_local TConfiguracaoRegional c;
+    return c;
+}
 
 // Puts other settings in force for its lifetime and restores the previous ones afterwards.
 class TConfiguracaoRegionalTemporaria {
