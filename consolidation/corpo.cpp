@@ -63,11 +63,8 @@ public:
 private:
     bool Igual(std::size_t k) const {
         struct stat st {};
-        if (::fstat(MFds[k], &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        const TLeituraEmPartes::TIdentidade agora{static_cast<std::uint64_t>(st.st_size),
-                                                  static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                                                  static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-        return agora == MLidas[k].Identidade;
+        return ::fstat(MFds[k], &st) == 0 && S_ISREG(st.st_mode) &&
+               TLeituraEmPartes::TIdentidade::De(st) == MLidas[k].Identidade;
     }
 
     const std::vector<TClassUnificaArquivo::TEntradaLida>& MLidas;
@@ -85,9 +82,11 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
             VfSaida, VfEntradas,
             TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
                 VfArquivo.MontaArquivoEmBlocos(VfRaiz, "\r\n", escreve, [&](const TEFD_Trecho& trecho) {
-                    for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos)
-                        copia(p.Origem < 0 ? VfCorpo.Descritor() : entradas.Descritor(static_cast<std::size_t>(p.Origem)),
-                              p.Inicio, p.Tamanho);
+                    for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos) {
+                        const int origem = p.Origem < 0 ? VfCorpo.Descritor()
+                                                        : entradas.Descritor(static_cast<std::size_t>(p.Origem));
+                        copia(origem, p.Inicio, p.Tamanho);
+                    }
                     if (!trecho.Texto.empty()) escreve(trecho.Texto);
                 });
             }),

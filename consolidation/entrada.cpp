@@ -208,8 +208,7 @@ TLeituraEmPartes::TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfT
     }
     ::fcntl(MFd, F_SETFL, ::fcntl(MFd, F_GETFL) & ~O_NONBLOCK);
     MComum = S_ISREG(st.st_mode);
-    MIdentidade = {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                   static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    MIdentidade = TIdentidade::De(st);
     try {
         MBytes = std::make_unique<TBlocoBytes>(VfTamanhoParte);
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <sys/stat.h>
 
 #include "util/erros.h"
 #include "util/memoria.h"
@@ -85,6 +86,11 @@ public:
         std::uint64_t Tamanho = 0;
         std::int64_t Segundos = 0, Nanos = 0;
         bool operator==(const TIdentidade&) const = default;
+        // Of the file 'st' describes.
+        static TIdentidade De(const struct stat& st) {
+            return {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                    static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+        }
     };
     const TIdentidade& Identidade() const { return MIdentidade; }
     bool ArquivoComum() const { return MComum; }

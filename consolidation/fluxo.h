@@ -5,8 +5,8 @@
 // output (TEFD_Trecho) whose text goes, some hundreds of KB at a time, to where the engine keeps the body of
 // the file; where the lines rendered are the input's own bytes, line break included, and follow each other
 // there for at least MMinimoCopia bytes, the part names that stretch of the input instead, to be copied from
-// it when the output is written. In a file whose lines follow the layout's order this gives the lines the whole tree would give,
-// in the same order; a line whose parent has left that path (a C170 after a C400 of the same establishment)
+// it when the output is written. In a file whose lines follow the layout's order this gives the lines the
+// whole tree would give, in the same order; a line whose parent has left that path (a C170 after a C400 of the same establishment)
 // would go elsewhere in the whole tree: reading it raises ELinhaForaDeOrdem, and the engine reads that block
 // again whole.
 #include <cstdint>
@@ -62,8 +62,9 @@ public:
     // code, and values the output does not carry per field.
     std::unordered_map<TChaveCodigo, long> Levadas;
     std::map<std::string, long> Omitidos;
-    // The least run of lines taken from the input as a piece of it; shorter runs go out as text.
-    std::size_t MMinimoCopia = std::size_t{64} << 10;
+    // The least run of lines taken from the input as a piece of it (shorter runs go out as text), set by
+    // whoever tells the lines' places in the input (LinhaNaEntrada); 0 takes every run.
+    std::size_t MMinimoCopia = 0;
 
 private:
     struct TNoCaminho {

@@ -80,7 +80,7 @@ std::unique_ptr<TEFD_RegistroBase> TClassUnificaArquivo::NovaAbertura(char VfBlo
 std::vector<TClassUnificaArquivo::TEntradaLida> TClassUnificaArquivo::EntradasLidas() const {
     std::vector<TEntradaLida> lidas;
     for (std::size_t k = 0; k < MArquivos.size(); ++k)
-        lidas.push_back({MArquivos[k].Caminho, k < MIdentidades.size() ? MIdentidades[k] : TLeituraEmPartes::TIdentidade{}});
+        lidas.push_back({MArquivos[k].Caminho, k < MIdentidades.size() ? MIdentidades[k] : TEntradaLida{}.Identidade});
     return lidas;
 }
 
@@ -158,8 +158,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         struct stat st {};
         const bool comum = ::stat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         if (comum)
-            MIdentidades[VfArquivo] = {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                                       static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+            MIdentidades[VfArquivo] = TLeituraEmPartes::TIdentidade::De(st);
         if (!comum || MConverteUtf8) {
             // A pipe cannot be read twice, and a conversion needs the whole file known first: read whole, as
             // the passes read when nothing goes out.
