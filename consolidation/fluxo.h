@@ -62,11 +62,13 @@ public:
     // code, and values the output does not carry per field.
     std::unordered_map<TChaveCodigo, long> Levadas;
     std::map<std::string, long> Omitidos;
+    void ContaLevada(TChaveCodigo VfChave) { MContaLevadas.Conta(VfChave); }
     // The least run of lines taken from the input as a piece of it (shorter runs go out as text), set by
     // whoever tells the lines' places in the input (LinhaNaEntrada); 0 takes every run.
     std::size_t MMinimoCopia = 0;
 
 private:
+    TContaPorCodigo MContaLevadas{Levadas};
     struct TNoCaminho {
         TEFD_RegistroBase* Registro;
         TEFD_TipoRegistro Tipo;  // the kind it is current as, in the engine

@@ -1,6 +1,7 @@
 #include "consolidation/uClassUnificaArquivo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <sys/stat.h>
@@ -178,7 +179,7 @@ void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::
             });
         }
         if (!cortada) continue;
-        if (MContagem) ++MContagem->Levadas[ChaveDoCodigo(itens.Codigo())];
+        if (MContagem) MContagem->ContaLevada(ChaveDoCodigo(itens.Codigo()));
         else MRelatorio->MarcaLevada(f, i, itens.Codigo());
     }
     MArquivoAtual = -1;
@@ -366,13 +367,22 @@ void TClassUnificaArquivo::Progride(std::string_view VfEtapa, bool VfArquivo) {
 }
 
 void TClassUnificaArquivo::ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens) {
-    for (int n = 2; n <= VfRegistro.UltimoCampo(); ++n) {
-        const TDefCampo& d = VfRegistro.DefCampo(n);
-        if (d.Escrita != TEscrita::Vazio && !(d.Opcoes & OpcaoCampo::NaoLido)) continue;
-        const int item = d.Item ? d.Item : n;
-        if (VfItens.Existe(item) && !VfItens[item].empty())
-            ContaValorOmitido(std::string(VfRegistro.Codigo()) + " " + d.Nome);
+    for (std::uint64_t campos = VfRegistro.Descritor().Omitidos; campos; campos &= campos - 1) {
+        const int bit = std::countr_zero(campos);
+        if (bit == 63) {  // fields from 65 on, looked at one by one
+            for (int n = 65; n <= VfRegistro.UltimoCampo(); ++n) ContaItemOmitido(VfRegistro, VfItens, n);
+            break;
+        }
+        ContaItemOmitido(VfRegistro, VfItens, bit + 2);
     }
+}
+
+void TClassUnificaArquivo::ContaItemOmitido(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens, int n) {
+    const TDefCampo& d = VfRegistro.DefCampo(n);
+    if (!ItemOmitido(d)) return;
+    const int item = d.Item ? d.Item : n;
+    if (VfItens.Existe(item) && !VfItens[item].empty())
+        ContaValorOmitido(std::string(VfRegistro.Codigo()) + " " + d.Nome);
 }
 
 void TClassUnificaArquivo::ContaValorOmitido(std::string_view VfCampo) {

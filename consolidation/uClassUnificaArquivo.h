@@ -74,6 +74,8 @@ public:
     // Counts, for the report, the non-empty input items of the record's fields that its line never carries
     // (fields not read, or written empty).
     void ContaValoresOmitidos(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens);
+    // Field n's item, when the field leaves it out and it is not empty.
+    void ContaItemOmitido(const TEFD_RegistroBase& VfRegistro, const TItensLinha& VfItens, int n);
     // Counts one non-empty input value the output does not carry, for the file being read.
     void ContaValorOmitido(std::string_view VfCampo);
     // Adds VfValor, read from the file at hand, to the decimal field VfCampo of VfRegistro. A sum that is

@@ -195,11 +195,12 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         MIdentidades[VfArquivo] = leitura.Identidade();
         TVerificacaoArquivo verificacao(caminho, VfDaMatriz);
         TExameCodificacao exame;
+        TContaPorCodigo porCodigo(relatorio.LinhasPorCodigo);
         DistribuiLinhas(VfArquivo, VfLido, &leitura, [&](std::string_view& linha, long& numero) {
             if (!leitura.Proxima(linha)) return false;
             numero = leitura.NumeroLinha();
             if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");
-            MRelatorio->ContaLinha(relatorio, linha);
+            MRelatorio->ContaLinha(relatorio, linha, &porCodigo);
             verificacao.Linha(numero, linha);
             exame.Linha(numero, linha);
             return true;
@@ -284,7 +285,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
                     else ajudante.LeFilho(itens, leitor);
                 });
             }
-            ++e.Fluxo->Levadas[ChaveDoCodigo(itens.Codigo())];
+            e.Fluxo->ContaLevada(ChaveDoCodigo(itens.Codigo()));
         } catch (const ELinhaForaDeOrdem&) {
             e.ReleTudo = true;
             para(e);

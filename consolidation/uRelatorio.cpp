@@ -1,22 +1,14 @@
 #include "consolidation/uRelatorio.h"
 
-#include <mutex>
-#include <optional>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "consolidation/FuncoesVaranex.h"
 #include "util/erros.h"
-
-TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
-    char c[4] = {' ', ' ', ' ', ' '};
-    if (!VfCodigo.empty()) std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
-    TChaveCodigo chave;
-    std::memcpy(&chave, c, 4);
-    return chave;
-}
 
 std::string CodigoDaChave(TChaveCodigo VfChave) {
     char c[4];
@@ -67,28 +59,40 @@ std::uint64_t Mistura(std::uint64_t estado, std::uint64_t palavra) {
 }
 }  // namespace
 
+void TResumoBytes::Faixa(const char* VfBytes) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::uint64_t palavra;
+        std::memcpy(&palavra, VfBytes + 8 * k, 8);
+        MEstado[k] = Mistura(MEstado[k], palavra);
+    }
+}
+
 void TResumoBytes::Acrescenta(std::string_view VfBytes) {
     MTamanho += VfBytes.size();
     std::size_t i = 0;
     if (MNoResto > 0) {
-        while (MNoResto < 8 && i < VfBytes.size()) MResto[MNoResto++] = VfBytes[i++];
-        if (MNoResto < 8) return;
-        std::uint64_t palavra;
-        std::memcpy(&palavra, MResto, 8);
-        MEstado = Mistura(MEstado, palavra);
+        const std::size_t falta = std::min(sizeof MResto - MNoResto, VfBytes.size());
+        std::memcpy(MResto + MNoResto, VfBytes.data(), falta);
+        MNoResto += falta;
+        i = falta;
+        if (MNoResto < sizeof MResto) return;
+        Faixa(MResto);
         MNoResto = 0;
     }
-    for (std::uint64_t palavra; i + 8 <= VfBytes.size(); i += 8) {
-        std::memcpy(&palavra, VfBytes.data() + i, 8);
-        MEstado = Mistura(MEstado, palavra);
-    }
-    while (i < VfBytes.size()) MResto[MNoResto++] = VfBytes[i++];
+    for (; i + sizeof MResto <= VfBytes.size(); i += sizeof MResto) Faixa(VfBytes.data() + i);
+    std::memcpy(MResto, VfBytes.data() + i, VfBytes.size() - i);
+    MNoResto = VfBytes.size() - i;
 }
 
 std::uint64_t TResumoBytes::Valor() const {
-    std::uint64_t palavra = 0;
-    std::memcpy(&palavra, MResto, MNoResto);
-    std::uint64_t h = Mistura(Mistura(MEstado, palavra), MTamanho);
+    auto gira = [](std::uint64_t v, int n) { return v << n | v >> (64 - n); };
+    std::uint64_t h = gira(MEstado[0], 1) + gira(MEstado[1], 7) + gira(MEstado[2], 12) + gira(MEstado[3], 18);
+    for (std::size_t k = 0; k < MNoResto; k += 8) {
+        std::uint64_t palavra = 0;
+        std::memcpy(&palavra, MResto + k, std::min<std::size_t>(8, MNoResto - k));
+        h = Mistura(h, palavra);
+    }
+    h = Mistura(h, MTamanho);
     // The last avalanche of xxHash64: every bit of the state reaches every bit of the digest.
     h ^= h >> 33;
     h *= 0xC2B2AE3D27D4EB4Full;
@@ -133,10 +137,12 @@ TArquivoRelatorio& TRelatorioUnificacao::NovoArquivo(std::string VfCaminho) {
     return a;
 }
 
-void TRelatorioUnificacao::ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha) {
+void TRelatorioUnificacao::ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha,
+                                      TContaPorCodigo* VfPorCodigo) {
     const std::string_view codigo = CodigoDaLinha(VfLinha);
     ++VfArquivo.Linhas;
-    ++VfArquivo.LinhasPorCodigo[ChaveDoCodigo(codigo)];
+    if (VfPorCodigo) VfPorCodigo->Conta(ChaveDoCodigo(codigo));
+    else ++VfArquivo.LinhasPorCodigo[ChaveDoCodigo(codigo)];
     if (codigo == "0000" && !VfArquivo.Tem0000) {
         const TItensLinha itens(VfLinha);
         auto item = [&](int n) { return itens.Existe(n) ? std::string(itens[n]) : std::string(); };

@@ -3,6 +3,7 @@
 // the merges, the values the output does not carry, the output's lines per block and the warnings about
 // the inputs. Filled by the engine while it reads and by the assembly while it writes.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,8 +16,35 @@
 
 // A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
 using TChaveCodigo = std::uint32_t;
-TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo);
+inline TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
+    char c[4] = {' ', ' ', ' ', ' '};
+    if (!VfCodigo.empty()) std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
+    TChaveCodigo chave;
+    std::memcpy(&chave, c, 4);
+    return chave;
+}
 std::string CodigoDaChave(TChaveCodigo VfChave);
+
+// Counts lines by code into a map, the counters of the codes met last kept at hand: a file's lines come in
+// a few codes, and finding each in the map cost more than the rest of the count. Lives no longer than the
+// map, which only grows meanwhile (its counters stay where they are).
+class TContaPorCodigo {
+public:
+    explicit TContaPorCodigo(std::unordered_map<TChaveCodigo, long>& VfMapa) : MMapa(VfMapa) {}
+    void Conta(TChaveCodigo VfChave) {
+        TRecente& r = MRecentes[(VfChave * 0x9E3779B1u) >> 28];
+        if (!r.Contador || r.Chave != VfChave) r = {VfChave, &MMapa[VfChave]};
+        ++*r.Contador;
+    }
+
+private:
+    struct TRecente {
+        TChaveCodigo Chave = 0;
+        long* Contador = nullptr;
+    };
+    std::unordered_map<TChaveCodigo, long>& MMapa;
+    TRecente MRecentes[16];
+};
 // Opening and closing records and block 9: the output makes its own, never carries the inputs'.
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo);
 
@@ -28,9 +56,12 @@ public:
     std::uint64_t Valor() const;
 
 private:
-    std::uint64_t MEstado = 0;
+    // Four words at a time, one per lane, so that the lanes' multiplications do not wait for each other.
+    void Faixa(const char* VfBytes);
+
+    std::uint64_t MEstado[4] = {0x60EA27EEADC0B5D6ull, 0xC2B2AE3D27D4EB4Full, 0, 0x61C8864E7A143579ull};
     std::uint64_t MTamanho = 0;
-    char MResto[8] = {};  // the bytes of a word not yet complete
+    char MResto[32] = {};  // the bytes of a stripe not yet complete
     std::size_t MNoResto = 0;
 };
 
@@ -77,7 +108,8 @@ public:
     // A file about to be read; its size and digest are the reader's to give.
     TArquivoRelatorio& NovoArquivo(std::string VfCaminho);
     // Counts one line of the file being loaded; takes the 0000 and the establishments' CNPJs from it.
-    void ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha);
+    // 'VfPorCodigo', when given, counts into the file's LinhasPorCodigo.
+    void ContaLinha(TArquivoRelatorio& VfArquivo, std::string_view VfLinha, TContaPorCodigo* VfPorCodigo = nullptr);
     // A pass read line 'VfLinha' (0-based) of file 'VfArquivo' (0-based).
     void MarcaLevada(std::size_t VfArquivo, std::size_t VfLinha, std::string_view VfCodigo) {
         TArquivoRelatorio& a = MArquivos[VfArquivo];

@@ -132,7 +132,34 @@ struct TValorLido {
     bool SemValor = false;
 };
 
-bool Digito(char c) { return c >= '0' && c <= '9'; }
+// Whether every byte of w is a decimal digit: each byte 0x3_, and none of them above 0x39 (adding 0x46 sets
+// its top bit, with no carry into the next byte).
+[[gnu::always_inline]] inline bool PalavraDeDigitos(std::uint64_t w) {
+    return (w & 0xF0F0F0F0F0F0F0F0ull) == 0x3030303030303030ull && ((w + 0x4646464646464646ull) & 0x8080808080808080ull) == 0;
+}
+
+// Whether the n bytes at p are all decimal digits: four or eight at a time, the loads overlapping so that
+// nothing outside them is read.
+[[gnu::always_inline]] inline bool SoDigitos(const char* p, std::size_t n) {
+    std::uint64_t w;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!PalavraDeDigitos(w)) return false;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        return PalavraDeDigitos(w);
+    }
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return PalavraDeDigitos(a | std::uint64_t{b} << 32);
+    }
+    if (n == 0) return true;
+    auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    return PalavraDeDigitos(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 | 0x3030303030000000ull);
+}
 
 // Whether an empty item of the field reads as no value (a lenient decimal reads it as 0, a date as none).
 bool VazioLidoSemValor(const TDefCampo& d) {
@@ -149,22 +176,23 @@ bool ItemCanonico(const TDefCampo& d, std::string_view t) {
     switch (d.Escrita) {
         case TEscrita::Float: {
             if (d.Tipo != TTipoValor::Decimal || d.Decimais > 15) return false;
-            std::size_t i = t[0] == '-' ? 1 : 0;
-            const std::size_t inicio = i;
-            while (i < n && Digito(t[i])) ++i;
-            const std::size_t nInteiro = i - inicio;
-            if (nInteiro == 0 || (nInteiro > 1 && t[inicio] == '0')) return false;
-            if (d.Decimais > 0) {
-                if (i >= n || t[i] != ',') return false;
-                const std::size_t casas = ++i;
-                while (i < n && Digito(t[i])) ++i;
-                if (i - casas != static_cast<std::size_t>(d.Decimais)) return false;
-            }
-            if (i != n) return false;
+            // "[-]digits[,decimals]": with decimals, the comma stands right before the last Decimais characters.
+            const std::size_t inicio = t[0] == '-' ? 1 : 0;
+            const auto decimais = static_cast<std::size_t>(d.Decimais);
+            if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
+            const std::size_t virgula = decimais ? n - decimais - 1 : n;
+            if (decimais && t[virgula] != ',') return false;
+            if (!SoDigitos(t.data() + inicio, virgula - inicio) || !SoDigitos(t.data() + virgula + 1, decimais))
+                return false;
+            const std::size_t nInteiro = virgula - inicio;
+            if (nInteiro > 1 && t[inicio] == '0') return false;
             // At most 15 significant digits, so that the value read is exactly the one written; no "-0".
-            std::size_t significativos = 0;
-            for (std::size_t k = inicio; k < n; ++k)
-                if (t[k] != ',' && (significativos > 0 || t[k] != '0')) ++significativos;
+            std::size_t significativos = nInteiro + decimais;
+            if (t[inicio] == '0') {  // "0,...": the digits from the first one that is not 0
+                std::size_t k = virgula + 1;
+                while (k < n && t[k] == '0') ++k;
+                significativos = n - k;
+            }
             if (significativos == 0) return inicio == 0;
             return significativos <= 15;
         }
@@ -172,23 +200,15 @@ bool ItemCanonico(const TDefCampo& d, std::string_view t) {
         case TEscrita::InteiroFixo: {
             if (d.Tipo != TTipoValor::Inteiro && d.Tipo != TTipoValor::Inteiro64) return false;
             const std::size_t maximo = d.Tipo == TTipoValor::Inteiro ? 9 : 18;  // always within range
-            if (d.Escrita == TEscrita::InteiroFixo && d.Tamanho > 0) {
-                if (n != static_cast<std::size_t>(d.Tamanho) || n > maximo) return false;
-                for (char c : t)
-                    if (!Digito(c)) return false;
-                return true;
-            }
+            if (d.Escrita == TEscrita::InteiroFixo && d.Tamanho > 0)
+                return n == static_cast<std::size_t>(d.Tamanho) && n <= maximo && SoDigitos(t.data(), n);
             const std::size_t inicio = t[0] == '-' ? 1 : 0;
             if (n - inicio == 0 || n - inicio > maximo || (t[inicio] == '0' && (n - inicio > 1 || inicio == 1)))
                 return false;
-            for (std::size_t i = inicio; i < n; ++i)
-                if (!Digito(t[i])) return false;
-            return true;
+            return SoDigitos(t.data() + inicio, n - inicio);
         }
         case TEscrita::Date: {
-            if (d.Tipo != TTipoValor::Data || n != 8) return false;
-            for (char c : t)
-                if (!Digito(c)) return false;
+            if (d.Tipo != TTipoValor::Data || n != 8 || !SoDigitos(t.data(), n)) return false;
             auto num = [&](std::size_t i, std::size_t k) {
                 int v = 0;
                 for (std::size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
@@ -202,7 +222,8 @@ bool ItemCanonico(const TDefCampo& d, std::string_view t) {
 
 // Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
 // its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
-bool ItemPronto(const TDefCampo& d, std::string_view t) {
+// 'semInvalidos' tells that the item holds no character a field refuses (its line was looked at whole).
+bool ItemPronto(const TDefCampo& d, std::string_view t, bool semInvalidos = false) {
     if (d.Escrita == TEscrita::Vazio) return t.empty();
     if (d.Tipo == TTipoValor::Texto) {
         if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
@@ -211,9 +232,7 @@ bool ItemPronto(const TDefCampo& d, std::string_view t) {
             return false;
         const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
         if (limite > 0 && t.size() > limite) return false;
-        for (char c : t)
-            if (CaracterInvalido(c)) return false;
-        return true;
+        return semInvalidos || PrimeiroInvalido(t) == std::string_view::npos;
     }
     if (t.empty())
         return VazioLidoSemValor(d) ||
@@ -332,8 +351,48 @@ void TEFD_RegistroBase::TomaPosseDaLinha() {
 
 void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
-    for (int n = 2; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
+    LeCamposDe(VFItens, 2, UltimoCampo());
     MarcaLinhaPronta(VFItens);
+}
+
+void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) {
+    // The usual case in one pass over the table: a field that refers to its item, which stands as the field
+    // writes it (a text, or a number or date as written). Every other field is read by LeCampo, which
+    // converts, keeps a value of its own or raises the field's error.
+    const bool refere = MLinha && VFItens.Linha().size() == MTamanhoLinha;
+    const bool padrao = refere && ConfiguracaoPadrao();
+    const int cortados = VFItens.QuantidadeAte(ate);
+    const std::string_view* itens = VFItens.Cortados();
+    // Items are cut at the bars: with no control character in them, none holds a character a field refuses.
+    const bool semInvalidos = VFItens.CortadosSemControle();
+    std::uint64_t lidos = 0, prontos = 0;
+    for (int n = de; n <= ate; ++n) {
+        const TDefCampo& d = DefCampo(n);
+        const int item = d.Item ? d.Item : n;
+        if (refere && n - 2 < 64 && item < cortados && !(d.Opcoes & OpcaoCampo::NaoLido)) {
+            const std::string_view t = itens[item];
+            const std::uint64_t bit = std::uint64_t{1} << (n - 2);
+            if (d.Tipo == TTipoValor::Texto) {
+                lidos |= bit;
+                if (ItemPronto(d, t, semInvalidos)) prontos |= bit;
+                continue;
+            }
+            if (padrao && !t.empty() && ItemCanonico(d, t)) {
+                lidos |= bit;
+                if (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) prontos |= bit;
+                continue;
+            }
+            if (padrao && t.empty() && VazioLidoSemValor(d)) {  // no value, written empty
+                lidos |= bit;
+                prontos |= bit;
+                continue;
+            }
+        }
+        MarcaLidos(lidos, prontos);
+        lidos = prontos = 0;
+        LeCampo(VFItens, n);
+    }
+    MarcaLidos(lidos, prontos);
 }
 
 namespace {
@@ -352,11 +411,7 @@ void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
         VFItens[1] != Codigo())
         return;
     const std::uint64_t campos = CamposAte(ultimo);
-    if ((MDaLinha & MProntoLinha & campos) != campos) return;
-    for (int n = 2; n <= ultimo; ++n) {
-        const TDefCampo& d = DefCampo(n);
-        if ((d.Item != 0 && d.Item != n) || (d.Opcoes & OpcaoCampo::NaoLido)) return;
-    }
+    if ((MDaLinha & MProntoLinha & campos) != campos || ultimo - 1 > MDescritor->ProprioItem) return;
     MUltimoPronto = static_cast<std::uint8_t>(ultimo);
 }
 

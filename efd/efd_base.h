@@ -118,6 +118,13 @@ protected:
     // "Registro %s, campo %d (%s): " and the error's message.
     [[noreturn]] void FalhaNoCampo(int n, const std::string& nome, const std::exception& e) const;
     void LeItemDoCampo(const TItensLinha& VFItens, int n);
+    // Reads fields 'de' to 'ate' as LeCampo does, one after the other.
+    void LeCamposDe(const TItensLinha& VFItens, int de, int ate);
+    // Fields 'lidos' refer to their items; of them, those in 'prontos' stand as written.
+    void MarcaLidos(std::uint64_t lidos, std::uint64_t prontos) {
+        MDaLinha |= lidos;
+        MProntoLinha = (MProntoLinha & ~lidos) | prontos;
+    }
     // Writes field n as its description says.
     void EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const;
     // Writes in one go the fields from n on, up to 'ate', that stand in the line as EscreveCampo would write

@@ -89,6 +89,29 @@ constexpr bool NomesUnicos(std::span<const TDefCampo> campos) {
     return true;
 }
 
+// How many fields from field 2 on each read their own item (none another's, none left unread).
+constexpr int CamposDoProprioItem(std::span<const TDefCampo> campos) {
+    int n = 0;
+    while (static_cast<std::size_t>(n) < campos.size() &&
+           (campos[static_cast<std::size_t>(n)].Item == 0 || campos[static_cast<std::size_t>(n)].Item == n + 2) &&
+           !(campos[static_cast<std::size_t>(n)].Opcoes & OpcaoCampo::NaoLido))
+        ++n;
+    return n;
+}
+
+// Whether the field's item never reaches the output: written empty, or not read.
+constexpr bool ItemOmitido(const TDefCampo& d) {
+    return d.Escrita == TEscrita::Vazio || (d.Opcoes & OpcaoCampo::NaoLido);
+}
+// The fields whose item never reaches the output: bit n - 2 for field n up to field 64; bit 63 stands for
+// any field from 65 on.
+constexpr std::uint64_t CamposDeItemOmitido(std::span<const TDefCampo> campos) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (ItemOmitido(campos[i])) m |= std::uint64_t{1} << (i < 63 ? i : 63);
+    return m;
+}
+
 // Everything a record class is: its kind, fields, names list and accepted child kinds.
 struct TDescritorRegistro {
     TEFD_TipoRegistro Tipo;
@@ -96,6 +119,9 @@ struct TDescritorRegistro {
     const TTEfd_RegistrosArray* Filhos;          // accepted child kinds
     std::span<const char* const> Nomes = {};    // names list when it differs from the fields' names
     bool NomesExatos = false;                    // ReadCampoEspecial compares names as given (no upper-casing)
+    // Worked out from the fields, never given: they are looked at for every line read.
+    int ProprioItem = CamposDoProprioItem(Campos);
+    std::uint64_t Omitidos = CamposDeItemOmitido(Campos);
 
     int QuantidadeNomes() const { return static_cast<int>(Nomes.empty() ? Campos.size() : Nomes.size()); }
     const char* Nome(int i) const {

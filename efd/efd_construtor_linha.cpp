@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 const std::string_view CaracteresInvalidos(
     "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f"
@@ -54,14 +55,34 @@ void TEFD_LineBuilder::Acrescenta(std::string_view texto) {
     ++MQuantidade;
 }
 
+std::size_t PrimeiroInvalido(std::string_view texto) {
+    constexpr std::uint64_t uns = 0x0101010101010101ull, altos = uns * 0x80, baixos = uns * 0x7F;
+    const char* p = texto.data();
+    const std::size_t n = texto.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        // A byte below 0x20 (its top bit clear) or a bar, each marked by its top bit; the first mark found
+        // looks at the bytes one by one, so that no borrow between bytes can mislead.
+        const std::uint64_t abaixo = (w - uns * 0x20) & ~w & altos;
+        const std::uint64_t x = w ^ (uns * static_cast<unsigned char>('|'));
+        const std::uint64_t barras = ~(((x & baixos) + baixos) | x | baixos);
+        if (abaixo | barras) break;
+    }
+    for (; i < n; ++i)
+        if (CaracterInvalido(p[i])) return i;
+    return std::string_view::npos;
+}
+
 void TEFD_LineBuilder::ValidaCampo(std::string_view texto, int VFTamanho) {
     if (VFTamanho > 0 && static_cast<int>(texto.size()) > VFTamanho)
         throw EVaranex(Formata("O string \"%s\" ultrapassou o limite de %d caracteres.",
                                {TextoParaExibicao(texto), I(VFTamanho)}));
-    for (std::size_t i = 0; i < texto.size(); ++i)
-        if (CaracterInvalido(texto[i]))
-            throw EVaranex(Formata("O string \"%s\" possui um caracter inválido na posição %d.",
-                                   {TextoParaExibicao(texto), I(static_cast<long>(i + 1))}));
+    const std::size_t i = PrimeiroInvalido(texto);
+    if (i != std::string_view::npos)
+        throw EVaranex(Formata("O string \"%s\" possui um caracter inválido na posição %d.",
+                               {TextoParaExibicao(texto), I(static_cast<long>(i + 1))}));
 }
 
 void TEFD_LineBuilder::AddCampo(std::string_view texto, int VFTamanho) {

@@ -14,6 +14,8 @@ inline constexpr int SemLimite = -1;
 // Characters never allowed inside a field: the 32 control characters and "|".
 extern const std::string_view CaracteresInvalidos;
 inline bool CaracterInvalido(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '|'; }
+// Where the first character CaracterInvalido refuses stands in 'texto', or npos: eight bytes at a time.
+std::size_t PrimeiroInvalido(std::string_view texto);
 
 class TEFD_LineBuilder {
 public:

@@ -73,6 +73,28 @@ TEST(ConstrutorLinha, TextsWrittenByEachOperation) {
     for (std::size_t i = 0; i < casos.size(); ++i) EXPECT_EQ(Linha(casos[i].acao), casos[i].esperado) << "case " << i;
 }
 
+// The first character refused in a field, found eight bytes at a time, is the one a byte-by-byte look finds:
+// every byte value, alone and among others, at every place in texts longer than one word.
+TEST(ConstrutorLinha, FirstInvalidCharacterAsByteByByte) {
+    auto umPorUm = [](std::string_view t) {
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (CaracterInvalido(t[i])) return i;
+        return std::string_view::npos;
+    };
+
+    for (int c = 0; c < 256; ++c)
+        for (std::size_t tamanho : {1u, 7u, 8u, 9u, 17u, 24u})
+            for (std::size_t onde = 0; onde < tamanho; ++onde) {
+                std::string t(tamanho, 'A');
+                t[onde] = static_cast<char>(c);
+                ASSERT_EQ(PrimeiroInvalido(t), umPorUm(t)) << "byte " << c << " at " << onde << " of " << tamanho;
+                if (onde + 1 < tamanho) t[onde + 1] = '\x1F';  // two in one word: the first is told
+                ASSERT_EQ(PrimeiroInvalido(t), umPorUm(t)) << "byte " << c << " at " << onde << " of " << tamanho;
+            }
+    EXPECT_EQ(PrimeiroInvalido(""), std::string_view::npos);
+    EXPECT_EQ(PrimeiroInvalido("CERVEJA LATA \x7F\xC7\xE3\xFF 350 ML"), std::string_view::npos);
+}
+
 TEST(ConstrutorLinha, MessagesOfEachFailure) {
     EXPECT_EQ(Erro([](auto& b) { b.AddString("  ABC", 3); }),
               "O string \"  ABC\" ultrapassou o limite de 3 caracteres.");

@@ -60,7 +60,22 @@ TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
             semente = semente * 1664525u + 1013904223u;
             linha += bytes[(semente >> 24) % (caso % 3 == 0 ? 2 : sizeof bytes)];
         }
-        EXPECT_EQ(Itens(linha), porByte(linha)) << caso;
+        const std::vector<std::string> esperados = porByte(linha);
+        EXPECT_EQ(Itens(linha), esperados) << caso;
+        // Cut one item at a time, the cut stopping and going on inside a word; a control character in an
+        // item cut is always told.
+        TItensLinha passo(linha);
+        bool controle = false;
+        for (std::size_t k = 0; k < esperados.size(); ++k) {
+            ASSERT_EQ(passo[static_cast<int>(k)], esperados[k]) << caso << " item " << k;
+            ASSERT_EQ(passo.QuantidadeCortada(), static_cast<int>(k) + 1) << caso << " item " << k;
+            controle = controle || esperados[k].find('\0') != std::string::npos;
+            if (controle) {
+                ASSERT_FALSE(passo.CortadosSemControle()) << caso << " item " << k;
+            }
+        }
+        EXPECT_EQ(passo.CortadosSemControle(), linha.find('\0') == std::string::npos) << caso;
+        EXPECT_EQ(passo.Count(), static_cast<int>(esperados.size())) << caso;
     }
 }
 

@@ -287,8 +287,10 @@ std::vector<std::string> ItensVariados() {
             const int casas = sorteia(8);
             for (int i = 0; i < casas; ++i) t += static_cast<char>('0' + sorteia(10));
         }
-        if (sorteia(30) == 0)
-            t.insert(static_cast<std::size_t>(sorteia(static_cast<int>(t.size()) + 1)), sorteia(2) ? "." : " ");
+        // Now and then a byte that is no digit, some of them next to the digits' own: "/", ":", "?", 0xB5.
+        const char* const intrusos[] = {".", " ", "/", ":", "?", "\xB5"};
+        if (sorteia(20) == 0)
+            t.insert(static_cast<std::size_t>(sorteia(static_cast<int>(t.size()) + 1)), intrusos[sorteia(6)]);
         itens.push_back(t);
         // Dates: eight digits with a plausible or impossible day and month.
         char data[9];

@@ -175,15 +175,17 @@ TEST(VerificacaoPorLinhas, ALineConvertedInPlaceOrStoppedNamingFileAndLine) {
 
 TEST(VerificacaoPorLinhas, TheReportsFiguresGrowAsTheFileGoesBy) {
     // The digest of the same bytes cut in any pieces is one; a byte changed changes it.
-    const std::string bytes = "|0000|006|0|||01012024|31012024|FILIAL|11222333000262|\r\n|9999|2|\r\nassinatura";
+    const std::string bytes = "|0000|006|0|||01012024|31012024|FILIAL|11222333000262|\r\n|0001|0|\r\n"
+                              "|0140||EMPRESA|11222333000262|SP||3550308|||\r\n|0150|P1|CLIENTE|1058||||||\r\n"
+                              "|9999|4|\r\nassinatura";
     TResumoBytes inteiro;
     inteiro.Acrescenta(bytes);
-    for (const std::size_t pedaco : {1, 3, 7, 8, 9, 64}) {
+    for (const std::size_t pedaco : {1, 3, 7, 8, 9, 31, 32, 33, 64, 100}) {
         TResumoBytes r;
         for (std::size_t k = 0; k < bytes.size(); k += pedaco) r.Acrescenta(std::string_view(bytes).substr(k, pedaco));
         EXPECT_EQ(r.Valor(), inteiro.Valor()) << "pieces of " << pedaco;
     }
-    for (std::size_t k : {std::size_t{0}, bytes.size() / 2, bytes.size() - 1}) {
+    for (std::size_t k : {std::size_t{0}, std::size_t{8}, std::size_t{31}, bytes.size() / 2, bytes.size() - 1}) {
         std::string outro = bytes;
         ++outro[k];
         TResumoBytes r;

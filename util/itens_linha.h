@@ -36,6 +36,11 @@ public:
     int Count() const;
     // The items cut so far: what the line takes in memory.
     int QuantidadeCortada() const { return static_cast<int>(MItens.size()); }
+    // The items cut so far, QuantidadeCortada() of them.
+    const std::string_view* Cortados() const { return MItens.data(); }
+    // Whether no item cut so far holds a control character (below 0x20), told by the cut itself, which
+    // looks at every byte up to the last item cut (and at times a few beyond: then the answer may be no).
+    bool CortadosSemControle() const { return !MControle; }
     std::string_view Linha() const { return MLinha; }
     std::string_view Codigo() const { return Existe(1) ? MItens[1] : std::string_view{}; }
 
@@ -47,5 +52,6 @@ private:
     mutable std::vector<std::string_view> MItens;  // the items cut so far
     mutable std::size_t MProximo = 0;              // where the next item starts in the line
     mutable bool MCompleta = true;                 // every item of the line is cut
+    mutable bool MControle = false;                // a control character among the bytes looked at
     bool MDuravel = false;
 };
