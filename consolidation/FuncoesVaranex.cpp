@@ -19,11 +19,7 @@ std::string SubstituiTodos(std::string_view texto, std::string_view antigo, std:
 
 bool ContemTexto(std::string_view parte, std::string_view texto) { return texto.find(parte) != std::string_view::npos; }
 
-std::string_view CodigoDaLinha(std::string_view linha) {
-    // The usual line: "|" and a code of four characters.
-    if (linha.size() >= 6 && linha[0] == '|' && linha[5] == '|' && linha[1] != '|' && linha[2] != '|' &&
-        linha[3] != '|' && linha[4] != '|')
-        return linha.substr(1, 4);
+std::string_view CodigoDeOutraLinha(std::string_view linha) {
     std::size_t p = linha.find('|');
     if (p == std::string_view::npos) return {};
     std::size_t q = linha.find('|', p + 1);

@@ -26,12 +26,12 @@ TEFD_Registro_A100::TEFD_Registro_A100() : TEFD_RegistroBase(DescritorA100) {}
 
 void TEFD_Registro_A100::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
-    for (int n = 2; n <= 11; ++n) LeCampo(VFItens, n);
+    LeCamposDe(VFItens, 2, 11);
     if (Cod_Sit() == CodSitCancelado) {
         LeCamposSemValores(VFItens, 12, UltimoCampo());
         return;
     }
-    for (int n = 12; n <= UltimoCampo(); ++n) LeCampo(VFItens, n);
+    LeCamposDe(VFItens, 12, UltimoCampo());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -66,7 +66,8 @@ TEFD_Registro_C100::TEFD_Registro_C100(TTipoArquivo TipoArquivo)
 
 void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
     PreparaLeitura(VFItens);
-    for (int n : {2, 3, 5, 6, 7, 8, 9}) LeCampo(VFItens, n);
+    LeCamposDe(VFItens, 2, 3);
+    LeCamposDe(VFItens, 5, 9);
     // The item just read, without cutting its line again.
     const std::int64_t codSit = NoCampo(6, [&] { return TextoParaInteiro(VFItens[6]); });
     MComplementarLido = codSit == 6 || codSit == 7;
@@ -77,7 +78,7 @@ void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
         return;
     }
     LeCampo(VFItens, 4);
-    for (int n = 10; n <= 29; ++n) LeCampo(VFItens, n);
+    LeCamposDe(VFItens, 10, 29);
     MarcaLinhaPronta(VFItens);
 }
 

@@ -1,5 +1,6 @@
 #include "util/itens_linha.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -8,10 +9,19 @@
 
 void FalhaIndiceLista(int n) { throw EVaranex(Formata("List index out of bounds (%d)", {std::int64_t{n}})); }
 
+void TItensLinha::Reserva(std::size_t n) const {
+    if (n <= MCapacidade) return;
+    const std::size_t capacidade = std::max({n, 2 * MCapacidade, std::size_t{64}});
+    auto novos = std::make_unique<std::string_view[]>(capacidade);
+    std::copy(MItens.get(), MItens.get() + MQuantidade, novos.get());
+    MItens = std::move(novos);
+    MCapacidade = capacidade;
+}
+
 void TItensLinha::Corta(std::string_view linha, bool duravel) {
     MLinha = linha;
     MDuravel = duravel;
-    MItens.clear();
+    MQuantidade = 0;
     MProximo = 0;
     MCompleta = false;
     MControle = false;
@@ -35,51 +45,55 @@ std::uint64_t MarcasDeControle(std::uint64_t w) { return (w - Uns * 0x20) & ~w &
 bool TItensLinha::CortaAte(int n) const {
     if (n < 0) return false;
     const std::size_t alvo = static_cast<std::size_t>(n);
-    if (MCompleta || alvo < MItens.size()) return alvo < MItens.size();
+    if (MCompleta || alvo < MQuantidade) return alvo < MQuantidade;
     const char* const base = MLinha.data();
     const std::size_t tamanho = MLinha.size();
     std::size_t inicio = MProximo;  // where the next item starts
     std::size_t p = inicio;         // where the bars are looked for
+    // Room for every item this cut can give: up to the one asked, and no more than the bytes left allow.
+    std::size_t k = MQuantidade;
+    Reserva(std::min(alvo + 1, k + (tamanho - inicio) + 1));
+    std::string_view* const itens = MItens.get();
+    std::uint64_t controle = 0;
+    auto para = [&](bool completa) {
+        MQuantidade = k;
+        MProximo = completa ? tamanho : inicio;
+        MCompleta = completa;
+        MControle = MControle || controle != 0;
+        return alvo < k;
+    };
     // Every bar of a word taken in turn, eight bytes read at a time.
     if constexpr (std::endian::native == std::endian::little) {
         for (; p + 8 <= tamanho; p += 8) {
             std::uint64_t w;
             std::memcpy(&w, base + p, 8);
-            MControle |= MarcasDeControle(w) != 0;
+            controle |= MarcasDeControle(w);
             for (std::uint64_t marcas = MarcasDeBarras(w); marcas; marcas &= marcas - 1) {
                 const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(marcas) >> 3);
-                MItens.emplace_back(base + inicio, barra - inicio);
+                itens[k++] = std::string_view(base + inicio, barra - inicio);
                 inicio = barra + 1;
-                if (alvo < MItens.size()) {
-                    MProximo = inicio;
-                    return true;
-                }
+                if (k > alvo) return para(false);
             }
         }
     }
     for (; p < tamanho; ++p) {
-        MControle |= static_cast<unsigned char>(base[p]) < 0x20;
+        controle |= static_cast<unsigned char>(base[p]) < 0x20;
         if (base[p] != '|') continue;
-        MItens.emplace_back(base + inicio, p - inicio);
+        itens[k++] = std::string_view(base + inicio, p - inicio);
         inicio = p + 1;
-        if (alvo < MItens.size()) {
-            MProximo = inicio;
-            return true;
-        }
+        if (k > alvo) return para(false);
     }
     // The last piece: an item only when it is not empty, or when it is the whole line.
-    if (inicio < tamanho || MItens.empty()) MItens.emplace_back(base + inicio, tamanho - inicio);
-    MProximo = tamanho;
-    MCompleta = true;
-    return alvo < MItens.size();
+    if (inicio < tamanho || k == 0) itens[k++] = std::string_view(base + inicio, tamanho - inicio);
+    return para(true);
 }
 
 int TItensLinha::QuantidadeAte(int maximo) const {
     CortaAte(maximo);
-    return static_cast<int>(MItens.size());
+    return static_cast<int>(MQuantidade);
 }
 
 int TItensLinha::Count() const {
-    while (!MCompleta) CortaAte(static_cast<int>(MItens.size()) + 1024);
-    return static_cast<int>(MItens.size());
+    while (!MCompleta) CortaAte(static_cast<int>(MQuantidade) + 1024);
+    return static_cast<int>(MQuantidade);
 }
