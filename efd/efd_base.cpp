@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -182,10 +183,22 @@ bool ItemCanonico(const TDefCampo& d, std::string_view t) {
             if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
             const std::size_t virgula = decimais ? n - decimais - 1 : n;
             if (decimais && t[virgula] != ',') return false;
-            if (!SoDigitos(t.data() + inicio, virgula - inicio) || !SoDigitos(t.data() + virgula + 1, decimais))
-                return false;
             const std::size_t nInteiro = virgula - inicio;
             if (nInteiro > 1 && t[inicio] == '0') return false;
+            if (std::endian::native == std::endian::little && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
+                // The usual amount, in one word: the sign, the comma and the bytes past the item stand in as
+                // digits. Eight characters never hold more than 15 significant digits.
+                std::uint32_t a, b;
+                std::memcpy(&a, t.data(), 4);
+                std::memcpy(&b, t.data() + n - 4, 4);
+                std::uint64_t w = a | std::uint64_t{b} << (8 * (n - 4));
+                const std::uint64_t alem = n == 8 ? 0 : ~std::uint64_t{0} << (8 * n);
+                w = (w & ~alem) | (0x3030303030303030ull & alem);
+                if (inicio) w = (w & ~std::uint64_t{0xFF}) | 0x30;
+                if (decimais) w = (w & ~(std::uint64_t{0xFF} << (8 * virgula))) | std::uint64_t{0x30} << (8 * virgula);
+                return PalavraDeDigitos(w);
+            }
+            if (!SoDigitos(t.data() + inicio, nInteiro) || !SoDigitos(t.data() + virgula + 1, decimais)) return false;
             // At most 15 significant digits, so that the value read is exactly the one written; no "-0".
             std::size_t significativos = nInteiro + decimais;
             if (t[inicio] == '0') {  // "0,...": the digits from the first one that is not 0
