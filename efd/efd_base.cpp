@@ -171,7 +171,7 @@ bool VazioLidoSemValor(const TDefCampo& d) {
 
 // Whether an item already stands as its field writes its value under the Brazilian settings: such an item
 // reads without fail and is written as it is, with no conversion either way. Widths are not looked at.
-bool ItemCanonico(const TDefCampo& d, std::string_view t) {
+[[gnu::always_inline]] inline bool ItemCanonico(const TDefCampo& d, std::string_view t) {
     const std::size_t n = t.size();
     if (n == 0) return false;
     switch (d.Escrita) {
@@ -378,11 +378,14 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
     const std::string_view* itens = VFItens.Cortados();
     // Items are cut at the bars: with no control character in them, none holds a character a field refuses.
     const bool semInvalidos = VFItens.CortadosSemControle();
+    const TDefCampo* const campos = MDescritor->Campos.data();
+    // Fields past 65 are not marked as referring to their items (MDaLinha has 64 bits).
+    const int ultimoMarcado = refere ? std::min(ate, 65) : de - 1;
     std::uint64_t lidos = 0, prontos = 0;
     for (int n = de; n <= ate; ++n) {
-        const TDefCampo& d = DefCampo(n);
+        const TDefCampo& d = campos[n - 2];
         const int item = d.Item ? d.Item : n;
-        if (refere && n - 2 < 64 && item < cortados && !(d.Opcoes & OpcaoCampo::NaoLido)) {
+        if (n <= ultimoMarcado && item < cortados && !(d.Opcoes & OpcaoCampo::NaoLido)) {
             const std::string_view t = itens[item];
             const std::uint64_t bit = std::uint64_t{1} << (n - 2);
             if (d.Tipo == TTipoValor::Texto) {
