@@ -236,17 +236,21 @@ bool VazioLidoSemValor(const TDefCampo& d) {
 // Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
 // its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
 // 'semInvalidos' tells that the item holds no character a field refuses (its line was looked at whole).
-bool ItemPronto(const TDefCampo& d, std::string_view t, bool semInvalidos = false) {
+// ItemPronto for a text field.
+[[gnu::always_inline]] inline bool TextoPronto(const TDefCampo& d, std::string_view t, bool semInvalidos) {
     if (d.Escrita == TEscrita::Vazio) return t.empty();
-    if (d.Tipo == TTipoValor::Texto) {
-        if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
-        if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
-        if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho))
-            return false;
-        const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
-        if (limite > 0 && t.size() > limite) return false;
-        return semInvalidos || PrimeiroInvalido(t) == std::string_view::npos;
-    }
+    if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
+    if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
+    if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho))
+        return false;
+    const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
+    if (limite > 0 && t.size() > limite) return false;
+    return semInvalidos || PrimeiroInvalido(t) == std::string_view::npos;
+}
+
+bool ItemPronto(const TDefCampo& d, std::string_view t, bool semInvalidos = false) {
+    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, semInvalidos);
+    if (d.Escrita == TEscrita::Vazio) return t.empty();
     if (t.empty())
         return VazioLidoSemValor(d) ||
                (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
@@ -390,7 +394,7 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
             const std::uint64_t bit = std::uint64_t{1} << (n - 2);
             if (d.Tipo == TTipoValor::Texto) {
                 lidos |= bit;
-                if (ItemPronto(d, t, semInvalidos)) prontos |= bit;
+                if (TextoPronto(d, t, semInvalidos)) prontos |= bit;
                 continue;
             }
             if (padrao && !t.empty() && ItemCanonico(d, t)) {
