@@ -9,7 +9,8 @@
 # (default 3) taking the median time. Before anything is generated, the free disk is checked: each set still
 # to be generated, and for the largest size its consolidated output and the consolidation's temporary body
 # file, each about the input's size. Outputs are removed after each measure; inputs are kept under BENCH_DIR
-# for the next run (`make bench-clean` removes them). Last, the time per MB of the largest input against the
+# for the next run, and made again when any of their files changed size or time since (`make bench-clean`
+# removes them). Last, the time per MB of the largest input against the
 # smallest's. Then (HOSTIS=0 leaves them out) lines made of nothing but bars, MB_BARRAS MB each (default
 # 100), whose memory must grow with their bytes alone: a branch whose M200 is one such line, and a head
 # office that is one (refused). SO_GERAR=1 only generates the sets (or finds them kept) and measures nothing.
@@ -47,6 +48,8 @@ bytes_do_tamanho() {
     printf "%.0f", (t + 0) * m }'
 }
 gb() { awk -v b="$1" 'BEGIN {printf "%.1f GB", b / 1e9}'; }
+# The files of a generated set with their sizes and modification times, one per line.
+arquivos_do_conjunto() { (cd "$1" && stat -c '%n %s %Y' matriz.txt filial-*.txt 2>/dev/null) || true; }
 
 # Each size's set first: its folder, file count and whether it is still to be generated, so that the disk is
 # checked before anything is written.
@@ -67,7 +70,10 @@ for tam in $TAMANHOS; do
   pastas+=("$pasta")
   quantidades+=("$quantidade")
   esperados+=("$esperado")
-  if [ -f "$pasta/.gerado" ] && [ "$(head -1 "$pasta/.gerado")" = "$esperado" ]; then
+  # The seal's first line names the generator, size, count and seed; its third on, each file with its size
+  # and modification time, so that a set changed since (an output written over one of its files) is made again.
+  if [ -f "$pasta/.gerado" ] && [ "$(head -1 "$pasta/.gerado")" = "$esperado" ] &&
+     [ "$(tail -n +3 "$pasta/.gerado")" = "$(arquivos_do_conjunto "$pasta")" ]; then
     a_gerar+=(0)
   else
     a_gerar+=(1)
@@ -102,7 +108,7 @@ for i in "${!tamanhos[@]}"; do
   entradas=("$pasta"/matriz.txt)
   [ "$quantidade" -gt 1 ] && entradas+=("$pasta"/filial-*.txt)
   if [ "${a_gerar[$i]}" = 1 ]; then
-    { echo "${esperados[$i]}"; cat "${entradas[@]}" | wc -l; } > "$selo"
+    { echo "${esperados[$i]}"; cat "${entradas[@]}" | wc -l; arquivos_do_conjunto "$pasta"; } > "$selo"
   fi
   bytes=$(stat -c %s "${entradas[@]}" | awk '{s += $1} END {printf "%.0f", s}')
   linhas=$(sed -n 2p "$selo")
