@@ -45,8 +45,10 @@ int TEFD_RegistroBase::EscreveProntos(TEFD_LineBuilder& VFBuilder, int n, int at
     if (!ProntoNaLinha(n) || !ProntoNaLinha(n + 1) || !VFBuilder.SemRestricoes() ||
         ConfiguracaoRegional().SeparadorDecimal != ',')
         return 0;
-    int k = n;
-    while (k <= ate && ProntoNaLinha(k) && (DefCampo(k).Item == 0 || DefCampo(k).Item == k)) ++k;
+    // The fields from n on that stand as written, one after the other, each reading its own item.
+    const std::uint64_t prontos = (MDaLinha & MProntoLinha) >> (n - 2);
+    int k = n + std::countr_one(prontos);
+    k = std::min({k, ate + 1, MDescritor->ProprioItem + 2});
     if (k - n < 2) return 0;
     // The bar after the last item goes with it: a last item with none after it is left to EscreveCampo.
     std::string_view ultimo = ItemDaLinha(k - 1);
