@@ -232,7 +232,11 @@ void TEFD_LineBuilder::AddHora(std::string_view VFHora) {
     AddCampo(buf, 6);
 }
 
-void TEFD_LineBuilder::AddTipo(TEFD_TipoRegistro VFTipo) { AddCampo(CodigoRegistro(VFTipo), 4); }
+void TEFD_LineBuilder::AddTipo(TEFD_TipoRegistro VFTipo) {
+    // A code of the layout's table: four letters and digits, nothing to look at.
+    if (CampoNaoGerado()) return;
+    Acrescenta(CampoIgnorado() ? std::string_view{} : CodigoRegistro(VFTipo));
+}
 
 void TEFD_LineBuilder::AddVazio() { AddCampo({}, 0); }
 
