@@ -504,7 +504,7 @@ void TEFD_RegistroBase::EscreveCampo(TEFD_LineBuilder& VFBuilder, int n) const {
         return;
     }
     // An item that already stands as it would be written goes out as it is.
-    if (ProntoNaLinha(n) && (d.Escrita != TEscrita::Float || ConfiguracaoRegional().SeparadorDecimal == ',')) {
+    if (ComoNaLinha(n)) {
         VFBuilder.AddPronto(ItemDaLinha(n));
         return;
     }

@@ -13,6 +13,7 @@
 #include "efd/efd_construtor_linha.h"
 #include "efd/efd_consts.h"
 #include "efd/efd_valores.h"
+#include "util/configuracao_regional.h"
 #include "util/conversoes.h"
 #include "util/erros.h"
 #include "util/itens_linha.h"
@@ -171,6 +172,11 @@ protected:
     void EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const;
     // Field n refers to an item that stands as the field is written.
     bool ProntoNaLinha(int n) const { return n >= 2 && n - 2 < 64 && (((MDaLinha & MProntoLinha) >> (n - 2)) & 1u); }
+    // EscreveCampo writes field n as its item stands (under the settings in force); the item is ItemDaLinha(n).
+    bool ComoNaLinha(int n) const {
+        return ProntoNaLinha(n) &&
+               (DefCampo(n).Escrita != TEscrita::Float || ConfiguracaoRegional().SeparadorDecimal == ',');
+    }
 
     const TDescritorRegistro* MDescritor;
     TEFD_RegistroBase* MRegistroPai = nullptr;

@@ -34,11 +34,6 @@ const TDescritorRegistro DescritorC175{rgEFDC175, TEFD_Registro_C175::Campos, &N
 
 const TDescritorRegistro DescritorC175PisCofins{rgEFDC175, TEFD_Registro_C175PisCofins::Campos, &NenhumTipoRegistro};
 
-// A rate of 0 is written only for the situation "05" (taxed at rate zero); for others the field is empty.
-void EscreveAliquota(TEFD_LineBuilder& b, double aliquota, std::string_view cst) {
-    if (aliquota != 0 || cst == "05") b.AddFloat(aliquota, 0, 4);
-    else b.AddString("", 4);
-}
 
 bool VarianteIgual(const TVariante& v, double numero) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i) == numero;
@@ -115,17 +110,35 @@ bool TEFD_Registro_C170::Complementar() const {
     return VarianteIgual(codSit, 6) || VarianteIgual(codSit, 7);
 }
 
-void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
-    // Complementary documents carry the quantity as it is, zero included.
-    if (Complementar() || Qtd() > 0) b.AddFloat(Qtd(), 0, 5);
-    else b.AddString("", 5);
-}
-
 namespace {
 constexpr std::uint8_t QtdSeComplementar = 1, QtdSeNaoComplementar = 2, AliquotasComoNaLinha = 4;
 
 bool TemDigitoNaoZero(std::string_view t) { return t.find_first_of("123456789") != std::string_view::npos; }
+}  // namespace
 
+void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
+    // Complementary documents carry the quantity as it is, zero included. An item standing as written is
+    // above zero when it has no sign and a digit other than 0.
+    const int n = NumeroDoCampo(Campos, "QTD");
+    const std::string_view item = ComoNaLinha(n) ? ItemDaLinha(n) : std::string_view{};
+    const bool comoNaLinha = !item.empty();
+    if (!Complementar() && !(comoNaLinha ? item[0] != '-' && TemDigitoNaoZero(item) : Qtd() > 0))
+        b.AddString("", 5);
+    else if (comoNaLinha) b.AddPronto(item);
+    else b.AddFloat(Qtd(), 0, 5);
+}
+
+// A rate of 0 is written only for the situation "05" (taxed at rate zero); for others the field is empty.
+void TEFD_Registro_C170::EscreveAliquota(TEFD_LineBuilder& b, int VfAliquota, int VfCst) const {
+    const std::string_view item = ComoNaLinha(VfAliquota) ? ItemDaLinha(VfAliquota) : std::string_view{};
+    const bool comoNaLinha = !item.empty();
+    if (!(comoNaLinha ? TemDigitoNaoZero(item) : Decimal(VfAliquota) != 0) && Texto(VfCst) != "05")
+        b.AddString("", 4);
+    else if (comoNaLinha) b.AddPronto(item);
+    else b.AddFloat(Decimal(VfAliquota), 0, 4);
+}
+
+namespace {
 // A rate is written when it is not zero or the situation is "05" (otherwise it goes out empty).
 bool AliquotaComoNaLinha(std::string_view aliquota, std::string_view cst) {
     return TemDigitoNaoZero(aliquota) || cst == "05";
@@ -155,9 +168,9 @@ void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {
     EscreveCampos(b, 2, 4);
     EscreveQtd(b);
     EscreveCampos(b, 6, 26);
-    EscreveAliquota(b, AliqPis(), CstPis());
+    EscreveAliquota(b, NumeroDoCampo(Campos, "ALIQ_PIS"), NumeroDoCampo(Campos, "CST_PIS"));
     EscreveCampos(b, 28, 32);
-    EscreveAliquota(b, AliqCofins(), CstCofins());
+    EscreveAliquota(b, NumeroDoCampo(Campos, "ALIQ_COFINS"), NumeroDoCampo(Campos, "CST_COFINS"));
     EscreveCampos(b, 34, UltimoCampoEscritoC170);
 }
 

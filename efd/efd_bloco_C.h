@@ -258,6 +258,7 @@ public:
 
 private:
     void EscreveQtd(TEFD_LineBuilder& VFBuilder) const;
+    void EscreveAliquota(TEFD_LineBuilder& VFBuilder, int VfAliquota, int VfCst) const;
     bool Complementar() const;
     TTipoArquivo MTipoArquivo;
     // Under which parent situation the quantity and the two rates are written as the line has them.
