@@ -10,6 +10,7 @@
 #include "consolidation/uRelatorio.h"
 #include "efd/efd_leiaute.h"
 #include "util/erros.h"
+#include "util/palavras.h"
 #include "util/itens_linha.h"
 
 namespace {
@@ -120,13 +121,13 @@ void TExameCodificacao::Linha(long VfNumero, std::string_view VfLinha) {
         altos |= palavra;
     }
     for (; q < t.size(); ++q) altos |= static_cast<unsigned char>(t[q]);
-    if (!(altos & 0x8080808080808080ull)) return;
+    if (!(altos & palavras::Altos)) return;
     bool utf8 = false, latin1 = false;
-    // Most lines are plain ASCII: skipped eight bytes at a time.
+    // The runs of ASCII between the other bytes skipped eight bytes at a time.
     for (std::size_t p = 0; p < t.size() && !(utf8 && latin1);) {
         for (std::uint64_t palavra; p + 8 <= t.size(); p += 8) {
             std::memcpy(&palavra, t.data() + p, 8);
-            if (palavra & 0x8080808080808080ull) break;
+            if (palavra & palavras::Altos) break;
         }
         while (p < t.size() && static_cast<unsigned char>(t[p]) < 0x80) ++p;
         if (p >= t.size()) break;

@@ -235,10 +235,8 @@ bool VazioLidoSemValor(const TDefCampo& d) {
     }
 }
 
-// Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
-// its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
-// 'semInvalidos' tells that the item holds no character a field refuses (its line was looked at whole).
-// ItemPronto for a text field.
+// ItemPronto for a text field. 'semInvalidos' tells that the item holds no character a field refuses (the
+// cut of its line saw no control character).
 [[gnu::always_inline]] inline bool TextoPronto(const TDefCampo& d, std::string_view t, bool semInvalidos) {
     if (d.Escrita == TEscrita::Vazio) return t.empty();
     if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
@@ -250,13 +248,31 @@ bool VazioLidoSemValor(const TDefCampo& d) {
     return semInvalidos || PrimeiroInvalido(t) == std::string_view::npos;
 }
 
-bool ItemPronto(const TDefCampo& d, std::string_view t, bool semInvalidos = false) {
-    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, semInvalidos);
+// Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
+// its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
+bool ItemPronto(const TDefCampo& d, std::string_view t) {
+    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, false);
     if (d.Escrita == TEscrita::Vazio) return t.empty();
     if (t.empty())
         return VazioLidoSemValor(d) ||
                (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
     return (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) && ItemCanonico(d, t);
+}
+
+// How a field reads its item with no conversion, the line being the one the record keeps: SemConversao
+// when it cannot (the item is converted, which may fail); otherwise it refers to the item, and the item
+// stands as the field writes it or not. 'padrao': the usual settings are in force.
+enum TSemConversao : unsigned { SemConversao = 0, Refere = 1, RefereComoEscrito = 3 };
+[[gnu::always_inline]] inline TSemConversao LeituraSemConversao(const TDefCampo& d, std::string_view t, bool padrao,
+                                                                bool semInvalidos) {
+    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, semInvalidos) ? RefereComoEscrito : Refere;
+    if (!padrao) return SemConversao;
+    // A number or date standing as written needs only its width checked to go out as it is.
+    if (!t.empty())
+        return !ItemCanonico(d, t)                                                     ? SemConversao
+               : d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho) ? RefereComoEscrito
+                                                                                    : Refere;
+    return VazioLidoSemValor(d) ? RefereComoEscrito : SemConversao;  // no value, written empty
 }
 
 TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
@@ -375,9 +391,8 @@ void TEFD_RegistroBase::LeCampos(const TItensLinha& VFItens) {
 }
 
 void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) {
-    // The usual case in one pass over the table: a field that refers to its item, which stands as the field
-    // writes it (a text, or a number or date as written). Every other field is read by LeCampo, which
-    // converts, keeps a value of its own or raises the field's error.
+    // The usual case in one pass over the table: a field that reads its item with no conversion. Every other
+    // field is read by LeCampo, which converts, keeps a value of its own or raises the field's error.
     const bool refere = MLinha && VFItens.Linha().size() == MTamanhoLinha;
     const bool padrao = refere && ConfiguracaoPadrao();
     const int cortados = VFItens.QuantidadeAte(ate);
@@ -392,21 +407,10 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
         const TDefCampo& d = campos[n - 2];
         const int item = d.Item ? d.Item : n;
         if (n <= ultimoMarcado && item < cortados && !(d.Opcoes & OpcaoCampo::NaoLido)) {
-            const std::string_view t = itens[item];
-            const std::uint64_t bit = std::uint64_t{1} << (n - 2);
-            if (d.Tipo == TTipoValor::Texto) {
+            if (const TSemConversao l = LeituraSemConversao(d, itens[item], padrao, semInvalidos)) {
+                const std::uint64_t bit = std::uint64_t{1} << (n - 2);
                 lidos |= bit;
-                if (TextoPronto(d, t, semInvalidos)) prontos |= bit;
-                continue;
-            }
-            if (padrao && !t.empty() && ItemCanonico(d, t)) {
-                lidos |= bit;
-                if (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) prontos |= bit;
-                continue;
-            }
-            if (padrao && t.empty() && VazioLidoSemValor(d)) {  // no value, written empty
-                lidos |= bit;
-                prontos |= bit;
+                if (l == RefereComoEscrito) prontos |= bit;
                 continue;
             }
         }
@@ -465,27 +469,19 @@ void TEFD_RegistroBase::LeItemDoCampo(const TItensLinha& VFItens, int n) {
     const int item = d.Item ? d.Item : n;
     if ((d.Opcoes & OpcaoCampo::ItemOpcional) && !VFItens.Existe(item)) return;
     const std::string_view t = VFItens[item];
-    // The field refers to its item when the line is the one kept and the settings are the usual ones;
-    // otherwise it keeps its own value.
-    const bool refere = MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha &&
-                        (d.Tipo == TTipoValor::Texto || ConfiguracaoPadrao());
+    // The field refers to its item when the line is the one kept and, for a number or date, the settings
+    // are the usual ones; otherwise it keeps its own value.
+    const bool naLinha = MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha;
+    const bool padrao = ConfiguracaoPadrao();
     const std::uint64_t bit = std::uint64_t{1} << ((n - 2) & 63);
-    if (refere && (d.Tipo == TTipoValor::Texto || ItemCanonico(d, t))) {
-        // Nothing to convert: the item reads without fail. A number or date standing as written needs
-        // only its width checked to go out as it is.
-        MDaLinha |= bit;
-        const bool pronto = d.Tipo == TTipoValor::Texto
-                                ? ItemPronto(d, t)
-                                : d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho);
-        if (pronto) MProntoLinha |= bit;
-        else MProntoLinha &= ~bit;
+    if (const TSemConversao l = naLinha ? LeituraSemConversao(d, t, padrao, false) : SemConversao) {
+        MarcaLidos(bit, l == RefereComoEscrito ? bit : 0);
         return;
     }
     const TValorLido v = ConverteItem(d, t);  // raises the conversion's error
-    if (refere) {
-        MDaLinha |= bit;  // no value when empty is told by the item again when asked
-        if (t.empty() && ItemPronto(d, t)) MProntoLinha |= bit;
-        else MProntoLinha &= ~bit;
+    if (naLinha && (d.Tipo == TTipoValor::Texto || padrao)) {
+        // No value when empty is told by the item again when asked.
+        MarcaLidos(bit, t.empty() && ItemPronto(d, t) ? bit : 0);
         return;
     }
     switch (d.Tipo) {

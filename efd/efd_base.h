@@ -177,6 +177,8 @@ protected:
         return ProntoNaLinha(n) &&
                (DefCampo(n).Escrita != TEscrita::Float || ConfiguracaoRegional().SeparadorDecimal == ',');
     }
+    // Field n's item when it is not empty and ComoNaLinha(n); empty otherwise.
+    std::string_view ItemComoNaLinha(int n) const { return ComoNaLinha(n) ? ItemDaLinha(n) : std::string_view{}; }
 
     const TDescritorRegistro* MDescritor;
     TEFD_RegistroBase* MRegistroPai = nullptr;

@@ -34,7 +34,6 @@ const TDescritorRegistro DescritorC175{rgEFDC175, TEFD_Registro_C175::Campos, &N
 
 const TDescritorRegistro DescritorC175PisCofins{rgEFDC175, TEFD_Registro_C175PisCofins::Campos, &NenhumTipoRegistro};
 
-
 bool VarianteIgual(const TVariante& v, double numero) {
     if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i) == numero;
     if (const auto* d = std::get_if<double>(&v)) return *d == numero;
@@ -120,21 +119,19 @@ void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
     // Complementary documents carry the quantity as it is, zero included. An item standing as written is
     // above zero when it has no sign and a digit other than 0.
     const int n = NumeroDoCampo(Campos, "QTD");
-    const std::string_view item = ComoNaLinha(n) ? ItemDaLinha(n) : std::string_view{};
-    const bool comoNaLinha = !item.empty();
-    if (!Complementar() && !(comoNaLinha ? item[0] != '-' && TemDigitoNaoZero(item) : Qtd() > 0))
+    const std::string_view item = ItemComoNaLinha(n);
+    if (!Complementar() && !(!item.empty() ? item[0] != '-' && TemDigitoNaoZero(item) : Qtd() > 0))
         b.AddString("", 5);
-    else if (comoNaLinha) b.AddPronto(item);
+    else if (!item.empty()) b.AddPronto(item);
     else b.AddFloat(Qtd(), 0, 5);
 }
 
 // A rate of 0 is written only for the situation "05" (taxed at rate zero); for others the field is empty.
 void TEFD_Registro_C170::EscreveAliquota(TEFD_LineBuilder& b, int VfAliquota, int VfCst) const {
-    const std::string_view item = ComoNaLinha(VfAliquota) ? ItemDaLinha(VfAliquota) : std::string_view{};
-    const bool comoNaLinha = !item.empty();
-    if (!(comoNaLinha ? TemDigitoNaoZero(item) : Decimal(VfAliquota) != 0) && Texto(VfCst) != "05")
+    const std::string_view item = ItemComoNaLinha(VfAliquota);
+    if (!(!item.empty() ? TemDigitoNaoZero(item) : Decimal(VfAliquota) != 0) && Texto(VfCst) != "05")
         b.AddString("", 4);
-    else if (comoNaLinha) b.AddPronto(item);
+    else if (!item.empty()) b.AddPronto(item);
     else b.AddFloat(Decimal(VfAliquota), 0, 4);
 }
 

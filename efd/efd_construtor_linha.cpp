@@ -1,6 +1,7 @@
 #include "efd/efd_construtor_linha.h"
 
 #include "util/erros.h"
+#include "util/palavras.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,19 +57,15 @@ void TEFD_LineBuilder::Acrescenta(std::string_view texto) {
 }
 
 std::size_t PrimeiroInvalido(std::string_view texto) {
-    constexpr std::uint64_t uns = 0x0101010101010101ull, altos = uns * 0x80, baixos = uns * 0x7F;
     const char* p = texto.data();
     const std::size_t n = texto.size();
     std::size_t i = 0;
+    // The word with the first control character or bar is looked at byte by byte, so that no borrow
+    // between bytes can mislead.
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
-        // A byte below 0x20 (its top bit clear) or a bar, each marked by its top bit; the first mark found
-        // looks at the bytes one by one, so that no borrow between bytes can mislead.
-        const std::uint64_t abaixo = (w - uns * 0x20) & ~w & altos;
-        const std::uint64_t x = w ^ (uns * static_cast<unsigned char>('|'));
-        const std::uint64_t barras = ~(((x & baixos) + baixos) | x | baixos);
-        if (abaixo | barras) break;
+        if (palavras::MarcasDeControle(w) | palavras::MarcasDeBarras(w)) break;
     }
     for (; i < n; ++i)
         if (CaracterInvalido(p[i])) return i;

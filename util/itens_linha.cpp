@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "util/erros.h"
+#include "util/palavras.h"
 
 void FalhaIndiceLista(int n) { throw EVaranex(Formata("List index out of bounds (%d)", {std::int64_t{n}})); }
 
@@ -26,21 +27,6 @@ void TItensLinha::Corta(std::string_view linha, bool duravel) {
     MCompleta = false;
     MControle = false;
 }
-
-namespace {
-constexpr std::uint64_t Uns = 0x0101010101010101ull;
-constexpr std::uint64_t Barras = Uns * static_cast<unsigned char>('|');
-constexpr std::uint64_t Baixos = Uns * 0x7F;
-
-// The bars among eight bytes, each marked by the top bit of its byte (exactly: no carry passes from one
-// byte to the next).
-std::uint64_t MarcasDeBarras(std::uint64_t w) {
-    const std::uint64_t x = w ^ Barras;
-    return ~(((x & Baixos) + Baixos) | x | Baixos);
-}
-// Not zero when some of the eight bytes is below 0x20 (exact as to whether, not as to which).
-std::uint64_t MarcasDeControle(std::uint64_t w) { return (w - Uns * 0x20) & ~w & (Uns * 0x80); }
-}  // namespace
 
 bool TItensLinha::CortaAte(int n) const {
     if (n < 0) return false;
@@ -67,8 +53,8 @@ bool TItensLinha::CortaAte(int n) const {
         for (; p + 8 <= tamanho; p += 8) {
             std::uint64_t w;
             std::memcpy(&w, base + p, 8);
-            controle |= MarcasDeControle(w);
-            for (std::uint64_t marcas = MarcasDeBarras(w); marcas; marcas &= marcas - 1) {
+            controle |= palavras::MarcasDeControle(w);
+            for (std::uint64_t marcas = palavras::MarcasDeBarras(w); marcas; marcas &= marcas - 1) {
                 const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(marcas) >> 3);
                 itens[k++] = std::string_view(base + inicio, barra - inicio);
                 inicio = barra + 1;
