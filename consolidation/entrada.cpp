@@ -11,6 +11,7 @@
 
 #include "consolidation/FuncoesVaranex.h"
 #include "util/erros.h"
+#include "util/palavras.h"
 
 namespace {
 std::string DescricaoErro(int erro) {
@@ -274,13 +275,7 @@ bool TLeituraEmPartes::Proxima(std::string_view& VfLinha) {
             MAcabou = true;
             return false;
         }
-        std::size_t p = procurado;
-        while (p < fim && bytes[p] != '\n' && bytes[p] != '\r') {
-            const void* lf = std::memchr(bytes + p, '\n', fim - p);
-            const std::size_t q = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : fim;
-            const void* cr = std::memchr(bytes + p, '\r', q - p);
-            p = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes) : q;
-        }
+        std::size_t p = procurado + palavras::PrimeiraQuebra(bytes + procurado, fim - procurado);
         // A line is whole at its break, or at the end of the file; a CR at the end of what was read may be
         // the start of a CR LF.
         const bool quebraCompleta = p < fim && (bytes[p] == '\n' || p + 1 < fim || MFimArquivo);

@@ -113,15 +113,8 @@ std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao) {
 
 void TExameCodificacao::Linha(long VfNumero, std::string_view VfLinha) {
     const std::string_view t = VfLinha;
-    // Most lines are plain ASCII: told in one pass, eight bytes at a time, before any byte is looked at.
-    std::uint64_t altos = 0;
-    std::size_t q = 0;
-    for (std::uint64_t palavra; q + 8 <= t.size(); q += 8) {
-        std::memcpy(&palavra, t.data() + q, 8);
-        altos |= palavra;
-    }
-    for (; q < t.size(); ++q) altos |= static_cast<unsigned char>(t[q]);
-    if (!(altos & palavras::Altos)) return;
+    // Most lines are plain ASCII: told in one pass before any byte is looked at.
+    if (!palavras::AlgumAlto(t.data(), t.size())) return;
     bool utf8 = false, latin1 = false;
     // The runs of ASCII between the other bytes skipped eight bytes at a time.
     for (std::size_t p = 0; p < t.size() && !(utf8 && latin1);) {

@@ -6,6 +6,7 @@
 #include "efd/efd_bloco_M_pis.h"
 #include "util/configuracao_regional.h"
 #include "util/erros.h"
+#include "util/palavras.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
     EXPECT_EQ(CodigoDaLinha("nada"), "");
 }
 
-// Lines long enough to be searched a word at a time, a bar at every place of a word, among bytes that differ
+// Lines long enough to be searched a word or a block of 64 bytes at a time, a bar at every place of a word, among bytes that differ
 // from a bar only in their top bit or in one low bit: the items a byte-by-byte cut gives.
 TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
     auto porByte = [](const std::string& linha) {
@@ -55,7 +56,8 @@ TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
     std::uint32_t semente = 12345;
     for (int caso = 0; caso < 3000; ++caso) {
         std::string linha;
-        const std::size_t tamanho = static_cast<std::size_t>(caso % 41);
+        // Short lines, and lines of some blocks of 64 bytes with what is left after them.
+        const std::size_t tamanho = static_cast<std::size_t>(caso % 3 == 2 ? caso % 211 : caso % 41);
         for (std::size_t i = 0; i < tamanho; ++i) {
             semente = semente * 1664525u + 1013904223u;
             linha += bytes[(semente >> 24) % (caso % 3 == 0 ? 2 : sizeof bytes)];
@@ -77,6 +79,49 @@ TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
         EXPECT_EQ(passo.CortadosSemControle(), linha.find('\0') == std::string::npos) << caso;
         EXPECT_EQ(passo.Count(), static_cast<int>(esperados.size())) << caso;
     }
+}
+
+// A block of 64 bytes tested at once, on this machine's instructions and word by word: every byte value at
+// every place, alone among letters and among bars, tells its bar and whether a control character is there.
+TEST(CorteDeLinha, BlockOf64BytesAsByteByByte) {
+    for (const char fundo : {'a', '|', '\x80'})
+        for (int valor = 0; valor < 256; ++valor)
+            for (int lugar = 0; lugar < 64; ++lugar) {
+                char bloco[64];
+                std::fill(std::begin(bloco), std::end(bloco), fundo);
+                bloco[lugar] = static_cast<char>(valor);
+                std::uint64_t barras = 0;
+                bool controle = false;
+                for (int i = 0; i < 64; ++i) {
+                    barras |= std::uint64_t{bloco[i] == '|'} << i;
+                    controle = controle || static_cast<unsigned char>(bloco[i]) < 0x20;
+                }
+                const palavras::TBloco64 simd = palavras::Bloco64(bloco);
+                ASSERT_EQ(simd.Barras, barras) << valor << " at " << lugar;
+                ASSERT_EQ(simd.Controle, controle) << valor << " at " << lugar;
+                if constexpr (std::endian::native == std::endian::little) {
+                    const palavras::TBloco64 palavras = palavras::Bloco64PorPalavras(bloco);
+                    ASSERT_EQ(palavras.Barras, barras) << valor << " at " << lugar;
+                    ASSERT_EQ(palavras.Controle, controle) << valor << " at " << lugar;
+                }
+            }
+}
+
+// The line break and a byte above 127 searched sixteen bytes at a time: for every length and every place of
+// the byte (or none), what a byte-by-byte search finds; bytes next to them in value are no match.
+TEST(CorteDeLinha, LineBreakAndHighByteFoundAsByteByByte) {
+    for (const char alvo : {'\n', '\r', '\x80', '\xFF'})
+        for (std::size_t tamanho = 0; tamanho <= 70; ++tamanho)
+            for (std::size_t lugar = 0; lugar <= tamanho; ++lugar) {
+                std::string bytes(tamanho, '\x7F');
+                for (std::size_t i = 0; i < tamanho; i += 3) bytes[i] = i % 2 ? '\x0B' : '\x0E';
+                if (lugar < tamanho) bytes[lugar] = alvo;
+                const std::size_t quebra = bytes.find_first_of("\r\n");
+                const bool alto = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+                ASSERT_EQ(palavras::PrimeiraQuebra(bytes.data(), tamanho), quebra == std::string::npos ? tamanho : quebra)
+                    << int(alvo) << " " << tamanho << " " << lugar;
+                ASSERT_EQ(palavras::AlgumAlto(bytes.data(), tamanho), alto) << int(alvo) << " " << tamanho << " " << lugar;
+            }
 }
 
 // Items are cut as they are asked for: in any order they are those of the whole line, and the line holds

@@ -36,9 +36,10 @@ bool TItensLinha::CortaAte(int n) const {
     const std::size_t tamanho = MLinha.size();
     std::size_t inicio = MProximo;  // where the next item starts
     std::size_t p = inicio;         // where the bars are looked for
-    // Room for every item this cut can give: up to the one asked, and no more than the bytes left allow.
+    // Room for every item this cut can give: up to the one asked, and no more than the bytes left allow; and
+    // for the bars of one block of 64 bytes past it, written before the count is looked at.
     std::size_t k = MQuantidade;
-    Reserva(std::min(alvo + 1, k + (tamanho - inicio) + 1));
+    Reserva(std::min(alvo + 1, k + (tamanho - inicio) + 1) + 64);
     std::string_view* const itens = MItens.get();
     std::uint64_t controle = 0;
     auto para = [&](bool completa) {
@@ -48,7 +49,22 @@ bool TItensLinha::CortaAte(int n) const {
         MControle = MControle || controle != 0;
         return alvo < k;
     };
-    // Every bar of a word taken in turn, eight bytes read at a time.
+    // Every bar of a block of 64 bytes taken in turn; once past the item asked, the cut steps back to it.
+    for (; p + 64 <= tamanho; p += 64) {
+        const palavras::TBloco64 bloco = palavras::Bloco64(base + p);
+        controle |= bloco.Controle;
+        for (std::uint64_t barras = bloco.Barras; barras; barras &= barras - 1) {
+            const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(barras));
+            itens[k++] = std::string_view(base + inicio, barra - inicio);
+            inicio = barra + 1;
+        }
+        if (k > alvo + 1) {
+            k = alvo + 1;
+            inicio = static_cast<std::size_t>(itens[alvo].data() + itens[alvo].size() - base) + 1;
+        }
+        if (k > alvo) return para(false);
+    }
+    // What is left, eight bytes at a time.
     if constexpr (std::endian::native == std::endian::little) {
         for (; p + 8 <= tamanho; p += 8) {
             std::uint64_t w;
