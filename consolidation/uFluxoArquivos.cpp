@@ -53,6 +53,21 @@ const TTabelaLeitores& TabelaDoBloco(int b) {
     };
     return Tabelas[b];
 }
+
+// The order the files are read in: the largest first, so that the two threads reading them end at about
+// the same time (what is not a regular file counts as empty). They are handed over in their own order.
+std::vector<std::size_t> OrdemDeLeitura(const std::vector<TArquivoEntrada>& VfArquivos) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> tamanhos;
+    for (std::size_t f = 0; f < VfArquivos.size(); ++f) {
+        struct stat st {};
+        const bool comum = ::stat(VfArquivos[f].Caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        tamanhos.emplace_back(comum ? static_cast<std::uint64_t>(st.st_size) : 0, f);
+    }
+    std::stable_sort(tamanhos.begin(), tamanhos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::size_t> ordem;
+    for (const auto& t : tamanhos) ordem.push_back(t.second);
+    return ordem;
+}
 }  // namespace
 
 std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresDoBloco(char VfBloco) {
@@ -130,7 +145,7 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     }
 
     EmLotesOrdenados(
-        n, n,
+        OrdemDeLeitura(MArquivos),
         [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, f == 0 && matrizNaLista, MLidos[f]); },
         [&](std::size_t f, std::size_t) {
             TArquivoLido& lido = MLidos[f];

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,8 +18,9 @@ using TPasso = std::function<void(std::size_t lote, std::size_t vaga)>;
 // is read and written under MTrava only.
 class TLotesOrdenados {
 public:
-    TLotesOrdenados(std::size_t quantidade, std::size_t janela, const TPasso& faz, const TPasso& entrega)
-        : MQuantidade(quantidade), MJanela(janela == 0 ? 1 : janela), MFaz(faz), MEntrega(entrega),
+    TLotesOrdenados(std::size_t quantidade, std::size_t janela, const TPasso& faz, const TPasso& entrega,
+                    const std::vector<std::size_t>* ordem = nullptr)
+        : MQuantidade(quantidade), MJanela(janela == 0 ? 1 : janela), MFaz(faz), MEntrega(entrega), MOrdem(ordem),
           MFeito(quantidade, 0), MFalhas(MJanela) {}
     TLotesOrdenados(const TLotesOrdenados&) = delete;
     TLotesOrdenados& operator=(const TLotesOrdenados&) = delete;
@@ -36,7 +38,8 @@ private:
     // Takes the next batch when it is within the window (under the lock).
     bool Toma(std::size_t& lote) {
         if (MParar || MProximo >= MQuantidade || MProximo >= MEntregues + MJanela) return false;
-        lote = MProximo++;
+        lote = MOrdem ? (*MOrdem)[MProximo] : MProximo;
+        ++MProximo;
         return true;
     }
 
@@ -113,11 +116,12 @@ private:
     const std::size_t MJanela;
     const TPasso& MFaz;
     const TPasso& MEntrega;
+    const std::vector<std::size_t>* MOrdem;  // the order batches are taken in; null: in the order of k
     std::mutex MTrava;
     std::condition_variable MMudou;
     std::vector<char> MFeito;
     std::vector<std::exception_ptr> MFalhas;  // by slot: the failure of the batch kept there
-    std::size_t MProximo = 0;                 // the next batch nobody took yet
+    std::size_t MProximo = 0;                 // batches taken: the next one is the next in order
     std::size_t MEntregues = 0;               // batches handed over
     bool MParar = false;
     std::thread MAjudante;
@@ -126,4 +130,13 @@ private:
 
 void EmLotesOrdenados(std::size_t quantidade, std::size_t janela, const TPasso& faz, const TPasso& entrega) {
     TLotesOrdenados(quantidade, janela, faz, entrega).Executa();
+}
+
+void EmLotesOrdenados(const std::vector<std::size_t>& ordem, const TPasso& faz, const TPasso& entrega) {
+    std::vector<char> visto(ordem.size(), 0);
+    for (std::size_t k : ordem) {
+        if (k >= ordem.size() || visto[k]) throw std::invalid_argument("EmLotesOrdenados: ordem inválida");
+        visto[k] = 1;
+    }
+    TLotesOrdenados(ordem.size(), ordem.size(), faz, entrega, &ordem).Executa();
 }
