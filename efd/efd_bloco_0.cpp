@@ -113,10 +113,10 @@ void TEFD_Registro_0110::GeraCampos(TEFD_LineBuilder& b) {
 TEFD_Registro_0140::TEFD_Registro_0140() : TEFD_RegistroBase(Descritor0140) {}
 
 void TEFD_Registro_0140::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (n == 6 && IeIsenta(Ie())) b.AddString("", 14);
-        else EscreveCampo(b, n);
-    }
+    EscreveCampos(b, 2, 5);
+    if (IeIsenta(Ie())) b.AddString("", 14);
+    else EscreveCampo(b, 6);
+    EscreveCampos(b, 7, UltimoCampo());
 }
 
 TEFD_Registro_0990::TEFD_Registro_0990() : TEFD_RegistroEncerramento(Descritor0990) {}

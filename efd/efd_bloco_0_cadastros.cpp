@@ -43,11 +43,12 @@ std::string TEFD_Registro_0150::Suframa() const {
 }
 
 void TEFD_Registro_0150::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (n == 7 && IeIsenta(Ie())) b.AddString("", 14);
-        else if (n == 9) b.AddStringFixo(Suframa(), 9);
-        else EscreveCampo(b, n);
-    }
+    EscreveCampos(b, 2, 6);
+    if (IeIsenta(Ie())) b.AddString("", 14);
+    else EscreveCampo(b, 7);
+    EscreveCampo(b, 8);
+    b.AddStringFixo(Suframa(), 9);
+    EscreveCampos(b, 10, UltimoCampo());
 }
 
 TVariante TEFD_Registro_0150::ReadCampoEspecial(std::string_view VFNomeCampo) const {
@@ -63,7 +64,7 @@ TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLei
 }
 
 void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= 12; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, 2, 12);
     if (MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10) b.AddString(CEST(), 7);
 }
 
@@ -82,7 +83,7 @@ void TEFD_Registro_0500::GeraCampos(TEFD_LineBuilder& b) {
     int ultimo = 1;
     if (MTipoArquivo == TTipoArquivo::Fiscal) ultimo = 7;
     else if (MTipoArquivo == TTipoArquivo::PisCofins) ultimo = 9;
-    for (int n = 2; n <= ultimo; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, 2, ultimo);
 }
 
 TVariante TEFD_Registro_0500::ReadCampoEspecial(std::string_view VFNomeCampo) const {
@@ -106,7 +107,7 @@ double TEFD_Registro_0900::Rec_Total_NRB_Periodo() const {
 }
 
 void TEFD_Registro_0900::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = PrimeiroValor; n <= UltimoValor; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, PrimeiroValor, UltimoValor);
     b.AddFloat(Rec_Total_Periodo(), 0, 2);
     b.AddFloat(Rec_Total_NRB_Periodo(), 0, 2);
 }

@@ -185,8 +185,7 @@ TEFD_Registro_C175::TEFD_Registro_C175() : TEFD_RegistroBase(DescritorC175) {}
 TEFD_Registro_C175PisCofins::TEFD_Registro_C175PisCofins() : TEFD_RegistroBase(DescritorC175PisCofins) {}
 
 void TEFD_Registro_C175PisCofins::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= UltimoCampo(); ++n) {
-        if (n == 3) b.AddFloat(TFuncoes::FRoundCientifico(2, VlOpr()), 0, 2);
-        else EscreveCampo(b, n);
-    }
+    EscreveCampo(b, 2);
+    b.AddFloat(TFuncoes::FRoundCientifico(2, VlOpr()), 0, 2);
+    EscreveCampos(b, 4, UltimoCampo());
 }

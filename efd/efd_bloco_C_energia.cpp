@@ -31,7 +31,7 @@ TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayo
 }
 
 void TEFD_Registro_C500::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= UltimoCampoAntesDaChave; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, 2, UltimoCampoAntesDaChave);
     if (VersaoLeiaute() >= 6) EscreveCampo(b, CampoChave);
 }
 

@@ -35,7 +35,7 @@ TEFD_Registro_D100::TEFD_Registro_D100(TTipoArquivo TipoArquivo, TData DataIni)
     : TEFD_RegistroBase(DescritorD100), MTipoArquivo(TipoArquivo), MDataIni(DataIni) {}
 
 void TEFD_Registro_D100::GeraCampos(TEFD_LineBuilder& b) {
-    for (int n = 2; n <= UltimoCampoD100PisCofins; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, 2, UltimoCampoD100PisCofins);
     // The municipality codes entered the Fiscal layout for periods starting on 1 January 2018.
     if (MTipoArquivo == TTipoArquivo::Fiscal && MDataIni.Dias >= CodificaData(2018, 1, 1).Dias) {
         EscreveCampo(b, 24);
@@ -61,7 +61,7 @@ TEFD_Registro_D500::TEFD_Registro_D500(TTipoArquivo TipoArquivo)
 
 void TEFD_Registro_D500::GeraCampos(TEFD_LineBuilder& b) {
     const int ultimo = MTipoArquivo == TTipoArquivo::Fiscal ? UltimoCampo() : UltimoCampoD500PisCofins;
-    for (int n = 2; n <= ultimo; ++n) EscreveCampo(b, n);
+    EscreveCampos(b, 2, ultimo);
 }
 
 EFD_DESCRITOR_ENCERRAMENTO(DescritorD990, rgEFDD990, TEFD_Registro_D990)
