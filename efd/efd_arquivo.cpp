@@ -48,14 +48,33 @@ const TDescritorRegistro& DescritorTrecho(char bloco) {
 
 TEFD_Trecho::TEFD_Trecho(char VfBloco) : TEFD_RegistroBase(DescritorTrecho(VfBloco)) {}
 
+namespace {
+// Two record codes alike: those of four characters compared as one word.
+bool MesmoCodigo(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (b.size() != 4) return a == b;
+    std::uint32_t x, y;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    return x == y;
+}
+}  // namespace
+
 void TEFD_Trecho::Conta(std::string_view VfCodigo) {
     ++Linhas;
-    for (auto& [codigo, n] : PorCodigo)
-        if (codigo == VfCodigo) {
-            ++n;
+    // Lines of a code mostly come one after the other: the code counted last is looked at first.
+    if (MUltimoContado < PorCodigo.size() && MesmoCodigo(PorCodigo[MUltimoContado].first, VfCodigo)) {
+        ++PorCodigo[MUltimoContado].second;
+        return;
+    }
+    for (std::size_t i = 0; i < PorCodigo.size(); ++i)
+        if (MesmoCodigo(PorCodigo[i].first, VfCodigo)) {
+            ++PorCodigo[i].second;
+            MUltimoContado = i;
             return;
         }
     PorCodigo.emplace_back(VfCodigo, 1);
+    MUltimoContado = PorCodigo.size() - 1;
 }
 
 const TEFD_Trecho* ComoTrecho(const TEFD_RegistroBase* VfRegistro) {

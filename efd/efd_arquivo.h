@@ -33,6 +33,9 @@ public:
     std::string Texto;
     // Counts one line of this code.
     void Conta(std::string_view VfCodigo);
+
+private:
+    std::size_t MUltimoContado = 0;  // where in PorCodigo the last line counted went
 };
 
 // The record as a part made apart, or null.
