@@ -48,33 +48,24 @@ const TDescritorRegistro& DescritorTrecho(char bloco) {
 
 TEFD_Trecho::TEFD_Trecho(char VfBloco) : TEFD_RegistroBase(DescritorTrecho(VfBloco)) {}
 
-namespace {
-// Two record codes alike: those of four characters compared as one word.
-bool MesmoCodigo(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (b.size() != 4) return a == b;
-    std::uint32_t x, y;
-    std::memcpy(&x, a.data(), 4);
-    std::memcpy(&y, b.data(), 4);
-    return x == y;
-}
-}  // namespace
-
 void TEFD_Trecho::Conta(std::string_view VfCodigo) {
     ++Linhas;
-    // Lines of a code mostly come one after the other: the code counted last is looked at first.
-    if (MUltimoContado < PorCodigo.size() && MesmoCodigo(PorCodigo[MUltimoContado].first, VfCodigo)) {
-        ++PorCodigo[MUltimoContado].second;
-        return;
-    }
-    for (std::size_t i = 0; i < PorCodigo.size(); ++i)
-        if (MesmoCodigo(PorCodigo[i].first, VfCodigo)) {
-            ++PorCodigo[i].second;
-            MUltimoContado = i;
+    // A code of four characters is found through the slot its word falls in; any other by the list.
+    std::uint32_t chave = 0;
+    TRecente* r = nullptr;
+    if (VfCodigo.size() == 4) {
+        std::memcpy(&chave, VfCodigo.data(), 4);
+        r = &MRecentes[(chave * 0x9E3779B1u) >> 28];
+        if (r->Chave == chave && r->Indice < PorCodigo.size() && PorCodigo[r->Indice].first == VfCodigo) {
+            ++PorCodigo[r->Indice].second;
             return;
         }
-    PorCodigo.emplace_back(VfCodigo, 1);
-    MUltimoContado = PorCodigo.size() - 1;
+    }
+    std::size_t i = 0;
+    while (i < PorCodigo.size() && PorCodigo[i].first != VfCodigo) ++i;
+    if (i == PorCodigo.size()) PorCodigo.emplace_back(VfCodigo, 0);
+    ++PorCodigo[i].second;
+    if (r) *r = {chave, static_cast<std::uint32_t>(i)};
 }
 
 const TEFD_Trecho* ComoTrecho(const TEFD_RegistroBase* VfRegistro) {

@@ -35,7 +35,12 @@ public:
     void Conta(std::string_view VfCodigo);
 
 private:
-    std::size_t MUltimoContado = 0;  // where in PorCodigo the last line counted went
+    // The codes counted last, by the slot their four characters as one word fall in: where each is in PorCodigo.
+    struct TRecente {
+        std::uint32_t Chave = 0;
+        std::uint32_t Indice = 0;
+    };
+    TRecente MRecentes[16];
 };
 
 // The record as a part made apart, or null.

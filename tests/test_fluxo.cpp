@@ -3,6 +3,7 @@
 // of the output never left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,38 @@ std::string C170(const std::string& item) {
 }
 const std::string C400 = "|C400|2D|MODELO|FAB123|1|";
 const std::string C405 = "|C405|15012024|10|250|12345|1000,50|200,00|";
+
+// A part's lines per code, in the order each code first came, however the codes alternate (sixty codes, more
+// than the slots of the last ones counted, and codes of other lengths).
+TEST(TrechoDoBloco, LinesCountedPerCodeInTheOrderTheyCame) {
+    TEFD_Trecho trecho('C');
+    std::vector<std::string> codigos = {"C1", "C10000"};
+    for (int i = 0; i < 60; ++i) codigos.push_back("C" + std::to_string(100 + i));
+    std::vector<long> esperados(codigos.size(), 0);
+    std::vector<std::string> primeiros;
+    std::uint32_t semente = 7;
+    for (int i = 0; i < 20000; ++i) {
+        semente = semente * 1664525u + 1013904223u;
+        // Runs of one code, and jumps among a few or among all.
+        const std::size_t k = (semente >> 8) % (i % 3 == 0 ? codigos.size() : 5);
+        for (int vezes = 0; vezes <= static_cast<int>((semente >> 20) % 3); ++vezes) {
+            trecho.Conta(codigos[k]);
+            if (esperados[k]++ == 0) primeiros.push_back(codigos[k]);
+        }
+    }
+    long total = 0;
+    std::vector<std::string> vistos;
+    for (const auto& [codigo, n] : trecho.PorCodigo) {
+        const auto k = static_cast<std::size_t>(std::find(codigos.begin(), codigos.end(), codigo) - codigos.begin());
+        ASSERT_LT(k, codigos.size()) << codigo;
+        EXPECT_EQ(n, esperados[k]) << codigo;
+        vistos.push_back(codigo);
+        total += n;
+    }
+    EXPECT_EQ(total, trecho.Linhas);
+    EXPECT_EQ(vistos, primeiros);
+    EXPECT_EQ(vistos.size(), codigos.size());
+}
 
 Linhas Com(Linhas a, const Linhas& b) {
     a.insert(a.end(), b.begin(), b.end());
