@@ -301,6 +301,7 @@ private:
     TFluxoBloco* MContagem = nullptr;
     // The size and modification time of each file when it was first read.
     std::vector<TLeituraEmPartes::TIdentidade> MIdentidades;
+    std::vector<char> MResumosNecessarios;  // per input: its digest is made as it is read
     // Takes a helper's current records (those it read: not its opening record VfAbertura).
     void TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura);
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -54,19 +55,35 @@ const TTabelaLeitores& TabelaDoBloco(int b) {
     return Tabelas[b];
 }
 
+// Each input's size before it is read; none for what is not a regular file.
+std::vector<std::optional<std::uint64_t>> TamanhosDasEntradas(const std::vector<TArquivoEntrada>& VfArquivos) {
+    std::vector<std::optional<std::uint64_t>> tamanhos;
+    for (const TArquivoEntrada& a : VfArquivos) {
+        struct stat st {};
+        const bool comum = ::stat(a.Caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        tamanhos.push_back(comum ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(st.st_size)) : std::nullopt);
+    }
+    return tamanhos;
+}
+
 // The order the files are read in: the largest first, so that the two threads reading them end at about
 // the same time (what is not a regular file counts as empty). They are handed over in their own order.
-std::vector<std::size_t> OrdemDeLeitura(const std::vector<TArquivoEntrada>& VfArquivos) {
-    std::vector<std::pair<std::uint64_t, std::size_t>> tamanhos;
-    for (std::size_t f = 0; f < VfArquivos.size(); ++f) {
-        struct stat st {};
-        const bool comum = ::stat(VfArquivos[f].Caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        tamanhos.emplace_back(comum ? static_cast<std::uint64_t>(st.st_size) : 0, f);
-    }
-    std::stable_sort(tamanhos.begin(), tamanhos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<std::size_t> ordem;
-    for (const auto& t : tamanhos) ordem.push_back(t.second);
+std::vector<std::size_t> OrdemDeLeitura(const std::vector<std::optional<std::uint64_t>>& VfTamanhos) {
+    std::vector<std::size_t> ordem(VfTamanhos.size());
+    for (std::size_t f = 0; f < ordem.size(); ++f) ordem[f] = f;
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](std::size_t a, std::size_t b) { return VfTamanhos[a].value_or(0) > VfTamanhos[b].value_or(0); });
     return ordem;
+}
+
+// Whether a file's digest is worth making while it is read: only files of one size can have one content,
+// and what is not a regular file may have any size.
+std::vector<char> ResumosNecessarios(const std::vector<std::optional<std::uint64_t>>& VfTamanhos) {
+    std::vector<char> necessarios(VfTamanhos.size(), 0);
+    for (std::size_t f = 0; f < VfTamanhos.size(); ++f)
+        for (std::size_t g = 0; g < VfTamanhos.size(); ++g)
+            if (g != f && (!VfTamanhos[f] || !VfTamanhos[g] || *VfTamanhos[f] == *VfTamanhos[g])) necessarios[f] = 1;
+    return necessarios;
 }
 }  // namespace
 
@@ -144,8 +161,10 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
         erroCabecalho = std::current_exception();
     }
 
+    const std::vector<std::optional<std::uint64_t>> tamanhos = TamanhosDasEntradas(MArquivos);
+    MResumosNecessarios = ResumosNecessarios(tamanhos);
     EmLotesOrdenados(
-        OrdemDeLeitura(MArquivos),
+        OrdemDeLeitura(tamanhos),
         [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, f == 0 && matrizNaLista, MLidos[f]); },
         [&](std::size_t f, std::size_t) {
             TArquivoLido& lido = MLidos[f];
@@ -206,7 +225,12 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             return;
         }
         TLeituraEmPartes leitura(caminho);
-        leitura.MAoLer = [&](std::string_view bytes) { relatorio.Resumo.Acrescenta(bytes); };
+        // A file of a size no other input has needs no digest: it is made later only if the sizes turn
+        // out alike after all (a file changed as it was read).
+        if (VfArquivo >= MResumosNecessarios.size() || MResumosNecessarios[VfArquivo])
+            leitura.MAoLer = [&](std::string_view bytes) { relatorio.Resumo.Acrescenta(bytes); };
+        else
+            relatorio.ResumoLido = false;
         MIdentidades[VfArquivo] = leitura.Identidade();
         TVerificacaoArquivo verificacao(caminho, VfDaMatriz);
         TExameCodificacao exame;

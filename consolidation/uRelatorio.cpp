@@ -1,7 +1,10 @@
 #include "consolidation/uRelatorio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -82,6 +85,25 @@ void TResumoBytes::Acrescenta(std::string_view VfBytes) {
     for (; i + sizeof MResto <= VfBytes.size(); i += sizeof MResto) Faixa(VfBytes.data() + i);
     std::memcpy(MResto, VfBytes.data() + i, VfBytes.size() - i);
     MNoResto = VfBytes.size() - i;
+}
+
+std::optional<std::uint64_t> ResumoDoArquivo(const std::string& VfCaminho) {
+    const int fd = ::open(VfCaminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    TResumoBytes resumo;
+    std::vector<char> bytes(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        resumo.Acrescenta(std::string_view(bytes.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+    return resumo.Valor();
 }
 
 std::uint64_t TResumoBytes::Valor() const {
@@ -210,12 +232,18 @@ void TRelatorioUnificacao::VerificaEntradas() {
         MAvisos.push_back(
             Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
     }
-    // The same content under two names: files of one size and one digest.
+    // The same content under two names: files of one size and one digest (made now from the file when
+    // its reading left it out).
+    auto resumo = [](const TArquivoRelatorio& a) {
+        return a.ResumoLido ? std::optional<std::uint64_t>(a.Resumo.Valor()) : ResumoDoArquivo(a.Caminho);
+    };
     for (std::size_t i = 0; i < MArquivos.size(); ++i)
         for (std::size_t j = i + 1; j < MArquivos.size(); ++j) {
             const auto& a = MArquivos[i];
             const auto& b = MArquivos[j];
-            if (a.Caminho != b.Caminho && a.Tamanho == b.Tamanho && a.Resumo.Valor() == b.Resumo.Valor())
+            if (a.Caminho == b.Caminho || a.Tamanho != b.Tamanho) continue;
+            const std::optional<std::uint64_t> ra = resumo(a), rb = resumo(b);
+            if (ra && rb && *ra == *rb)
                 MAvisos.push_back(Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
         }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,6 +66,9 @@ private:
     std::size_t MNoResto = 0;
 };
 
+// The digest of the file's bytes as they are now; none when it cannot be read.
+std::optional<std::uint64_t> ResumoDoArquivo(const std::string& VfCaminho);
+
 // One input file as it was read.
 struct TArquivoRelatorio {
     std::string Caminho;
@@ -77,6 +81,7 @@ struct TArquivoRelatorio {
     // Its bytes (size and digest), as the reader gives them while the file goes by.
     std::uint64_t Tamanho = 0;
     TResumoBytes Resumo;
+    bool ResumoLido = true;  // false: the digest was not made while it was read (no other input had its size)
     std::unordered_map<TChaveCodigo, long> LinhasPorCodigo;
     std::unordered_map<TChaveCodigo, long> LevadasPorCodigo;  // lines some pass read (carried or merged)
     std::vector<std::uint8_t> Levada;  // per line: 1 once a pass read it (as far as the last line marked)

@@ -212,6 +212,21 @@ TEST(VerificacaoPorLinhas, TheReportsFiguresGrowAsTheFileGoesBy) {
     relatorio.VerificaEntradas();
     EXPECT_EQ(relatorio.Avisos(),
               (std::vector<std::string>{"Os arquivos \"a.txt\" e \"b.txt\" têm o mesmo conteúdo."}));
+
+    // Files read with no digest (no other input had their size) whose sizes end alike: the digest is made
+    // from the files then; one that cannot be read any more is like no other.
+    TPastaTemporaria p;
+    const std::vector<std::string> linhas = {"|0000|006|", "|9999|2|"};
+    const std::string x = p.Grava("x.txt", linhas), y = p.Grava("y.txt", linhas);
+    const std::string z = p.Grava("z.txt", {"|0000|007|", "|9999|2|"});
+    TRelatorioUnificacao semResumo;
+    for (const std::string& nome : {x, y, z, p / "sumiu.txt"}) {
+        TArquivoRelatorio& f = semResumo.NovoArquivo(nome);
+        f.Tamanho = 22;
+        f.ResumoLido = false;
+    }
+    semResumo.VerificaEntradas();
+    EXPECT_EQ(semResumo.Avisos(), (std::vector<std::string>{"Os arquivos \"" + x + "\" e \"" + y + "\" têm o mesmo conteúdo."}));
 }
 
 }  // namespace
