@@ -116,13 +116,9 @@ void TExameCodificacao::Linha(long VfNumero, std::string_view VfLinha) {
     // Most lines are plain ASCII: told in one pass before any byte is looked at.
     if (!palavras::AlgumAlto(t.data(), t.size())) return;
     bool utf8 = false, latin1 = false;
-    // The runs of ASCII between the other bytes skipped eight bytes at a time.
+    // The runs of ASCII between the other bytes skipped at once.
     for (std::size_t p = 0; p < t.size() && !(utf8 && latin1);) {
-        for (std::uint64_t palavra; p + 8 <= t.size(); p += 8) {
-            std::memcpy(&palavra, t.data() + p, 8);
-            if (palavra & palavras::Altos) break;
-        }
-        while (p < t.size() && static_cast<unsigned char>(t[p]) < 0x80) ++p;
+        p += palavras::PrimeiroAlto(t.data() + p, t.size() - p);
         if (p >= t.size()) break;
         const std::size_t n = SequenciaUtf8(t, p);
         (n ? utf8 : latin1) = true;

@@ -121,6 +121,9 @@ TEST(CorteDeLinha, LineBreakAndHighByteFoundAsByteByByte) {
                 ASSERT_EQ(palavras::PrimeiraQuebra(bytes.data(), tamanho), quebra == std::string::npos ? tamanho : quebra)
                     << int(alvo) << " " << tamanho << " " << lugar;
                 ASSERT_EQ(palavras::AlgumAlto(bytes.data(), tamanho), alto) << int(alvo) << " " << tamanho << " " << lugar;
+                const auto primeiroAlto = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+                ASSERT_EQ(palavras::PrimeiroAlto(bytes.data(), tamanho), static_cast<std::size_t>(primeiroAlto - bytes.begin()))
+                    << int(alvo) << " " << tamanho << " " << lugar;
             }
 }
 

@@ -87,6 +87,20 @@ inline std::size_t PrimeiraQuebra(const char* p, std::size_t n) {
     return n;
 }
 
+// Where the first byte above 127 of the n bytes at p is; n when there is none.
+inline std::size_t PrimeiroAlto(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const int marcas = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        if (marcas) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(marcas)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) > 127) return i;
+    return n;
+}
+
 // Whether any of the n bytes at p is above 127.
 inline bool AlgumAlto(const char* p, std::size_t n) {
     std::size_t i = 0;
