@@ -1,8 +1,14 @@
 #include "consolidation/corpo.h"
 
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "util/cancelamento.h"
 #include "util/erros.h"
@@ -72,11 +78,72 @@ private:
 };
 }  // namespace
 
+namespace {
+// Gives back the room of the body's pieces once they are in the output, on a thread of its own, while the
+// rest is copied: the body is not read twice, and freeing all of it at the end would keep the run waiting.
+// Where the file system cannot make holes, nothing is given back before the body is removed.
+class TLiberaCorpo {
+public:
+    explicit TLiberaCorpo(int VfCorpo) : MCorpo(VfCorpo) {
+        if (MCorpo < 0) return;
+        try {
+            MLiberador = std::thread([this] { Libera(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~TLiberaCorpo() {
+        {
+            std::lock_guard trava(MTrava);
+            MFim = true;
+        }
+        MTem.notify_one();
+        if (MLiberador.joinable()) MLiberador.join();
+    }
+    TLiberaCorpo(const TLiberaCorpo&) = delete;
+    TLiberaCorpo& operator=(const TLiberaCorpo&) = delete;
+
+    // A piece of the body now in the output (from the thread that copied it).
+    void Copiado(int VfOrigem, std::uint64_t VfInicio, std::uint64_t VfTamanho) {
+        if (VfOrigem != MCorpo || !MLiberador.joinable()) return;
+        {
+            std::lock_guard trava(MTrava);
+            MPedacos.push_back({VfInicio, VfTamanho});
+        }
+        MTem.notify_one();
+    }
+
+private:
+    void Libera() {
+        for (;;) {
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> pedacos;
+            {
+                std::unique_lock trava(MTrava);
+                MTem.wait(trava, [&] { return !MPedacos.empty() || MFim; });
+                if (MPedacos.empty()) return;
+                pedacos.swap(MPedacos);
+            }
+            for (const auto& [inicio, tamanho] : pedacos)
+                if (::fallocate(MCorpo, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(inicio),
+                                static_cast<off_t>(tamanho)) != 0)
+                    return;
+        }
+    }
+
+    const int MCorpo;
+    std::mutex MTrava;
+    std::condition_variable MTem;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> MPedacos;
+    bool MFim = false;
+    std::thread MLiberador;
+};
+}  // namespace
+
 void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
                         const TCancelamento* VfCancelamento) {
     TEntradasCopiadas entradas(VfLidas);
+    TLiberaCorpo liberador(VfCorpo.Descritor());
     try {
         GravaArquivoSaida(
             VfSaida, VfEntradas,
@@ -90,7 +157,8 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
                     if (!trecho.Texto.empty()) escreve(trecho.Texto);
                 });
             }),
-            VfCancelamento, [&] { entradas.Confere(); });
+            VfCancelamento, [&] { entradas.Confere(); },
+            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) { liberador.Copiado(origem, inicio, tamanho); });
     } catch (const EUnificacaoCancelada&) {
         throw;
     } catch (const EVaranex&) {

@@ -256,6 +256,8 @@ public:
     }
     // 'confere' is told once every byte is written, before a failure to write is raised: a piece copied from
     // a file that changed meanwhile is told as that.
+    // Told each piece once it is copied, on the thread that copies it.
+    TCopiaPedaco MCopiado;
     void Conclui(const std::function<void()>& confere = {}) {
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty()) Entrega();
@@ -283,9 +285,11 @@ private:
         std::string Bytes;
         std::vector<TCopia> Copias;
     };
-    static int CopiaPecas(int fd, const std::vector<TCopia>& copias) {
-        for (const TCopia& c : copias)
-            if (const int erro = CopiaTudo(fd, c.Origem, c.Inicio, c.Tamanho)) return erro;
+    int CopiaPecas(const std::vector<TCopia>& copias) const {
+        for (const TCopia& c : copias) {
+            if (const int erro = CopiaTudo(MFd, c.Origem, c.Inicio, c.Tamanho)) return erro;
+            if (MCopiado) MCopiado(c.Origem, c.Inicio, c.Tamanho);
+        }
         return 0;
     }
 
@@ -310,7 +314,7 @@ private:
         MCopias = {};
         MBytesCopias = 0;
         if (!MGravador.joinable()) {
-            if (const int erro = CopiaPecas(MFd, copias)) FalhaGravacao(MDestino, erro);
+            if (const int erro = CopiaPecas(copias)) FalhaGravacao(MDestino, erro);
             return;
         }
         Enfileira(TPedido{{}, std::move(copias)});
@@ -345,7 +349,7 @@ private:
                 MFila.pop_front();
             }
             const bool copia = !pedido.Copias.empty();
-            const int erro = copia ? CopiaPecas(MFd, pedido.Copias) : EscreveTudo(MFd, pedido.Bytes);
+            const int erro = copia ? CopiaPecas(pedido.Copias) : EscreveTudo(MFd, pedido.Bytes);
             std::lock_guard trava(MTrava);
             if (erro) MErro = erro;
             if (!copia) {
@@ -451,10 +455,11 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
 
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorComCopias& produtor, const TCancelamento* cancelamento,
-                       const std::function<void()>& confere) {
+                       const std::function<void()>& confere, const TCopiaPedaco& copiado) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     const fs::path arquivo = ChecaDestino(destino);
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
+    temporario.MCopiado = copiado;
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
              [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
                  temporario.Copia(origem, inicio, tamanho);

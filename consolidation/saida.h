@@ -28,9 +28,10 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
 using TCopiaPedaco = std::function<void(int origem, std::uint64_t inicio, std::uint64_t tamanho)>;
 using TProdutorComCopias =
     std::function<void(const std::function<void(std::string_view)>& escreve, const TCopiaPedaco& copia)>;
+// 'copiado', when given, is told each piece once it is in the temporary file, on the thread that writes it.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr,
-                       const std::function<void()>& confere = {});
+                       const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {});
 
 // A temporary file in the target's folder that bytes are appended to from any thread, to be copied into the
 // output later; removed with the object, and by the stopping signals.
