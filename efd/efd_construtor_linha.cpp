@@ -84,6 +84,11 @@ void TEFD_LineBuilder::ValidaCampo(std::string_view texto, int VFTamanho) {
 
 void TEFD_LineBuilder::AddCampo(std::string_view texto, int VFTamanho) {
     if (CampoNaoGerado()) return;
+    // Nothing to look at in an empty field, ignored or not.
+    if (texto.empty()) {
+        Acrescenta({});
+        return;
+    }
     if (CampoIgnorado()) {
         Acrescenta({});
         return;
