@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <mutex>
 #include <optional>
@@ -88,8 +89,14 @@ void TResumoBytes::Acrescenta(std::string_view VfBytes) {
 }
 
 std::optional<std::uint64_t> ResumoDoArquivo(const std::string& VfCaminho) {
-    const int fd = ::open(VfCaminho.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file: what became a pipe or a device since it was read is no longer that input.
+    const int fd = ::open(VfCaminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     TResumoBytes resumo;
     std::vector<char> bytes(std::size_t{1} << 20);
     for (;;) {

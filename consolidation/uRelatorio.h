@@ -66,7 +66,7 @@ private:
     std::size_t MNoResto = 0;
 };
 
-// The digest of the file's bytes as they are now; none when it cannot be read.
+// The digest of the file's bytes as they are now; none when it cannot be read or is no regular file.
 std::optional<std::uint64_t> ResumoDoArquivo(const std::string& VfCaminho);
 
 // One input file as it was read.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "apoio/apoio_testes.h"
@@ -214,13 +215,15 @@ TEST(VerificacaoPorLinhas, TheReportsFiguresGrowAsTheFileGoesBy) {
               (std::vector<std::string>{"Os arquivos \"a.txt\" e \"b.txt\" têm o mesmo conteúdo."}));
 
     // Files read with no digest (no other input had their size) whose sizes end alike: the digest is made
-    // from the files then; one that cannot be read any more is like no other.
+    // from the files then; one that cannot be read any more, or is no longer a regular file (a pipe, which
+    // would wait for a writer), is like no other.
     TPastaTemporaria p;
     const std::vector<std::string> linhas = {"|0000|006|", "|9999|2|"};
     const std::string x = p.Grava("x.txt", linhas), y = p.Grava("y.txt", linhas);
     const std::string z = p.Grava("z.txt", {"|0000|007|", "|9999|2|"});
+    ASSERT_EQ(::mkfifo((p / "cano.txt").c_str(), 0600), 0);
     TRelatorioUnificacao semResumo;
-    for (const std::string& nome : {x, y, z, p / "sumiu.txt"}) {
+    for (const std::string& nome : {x, y, z, p / "sumiu.txt", p / "cano.txt"}) {
         TArquivoRelatorio& f = semResumo.NovoArquivo(nome);
         f.Tamanho = 22;
         f.ResumoLido = false;
