@@ -1,6 +1,7 @@
 #include "consolidation/entrada.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,17 +31,13 @@ std::string DescricaoErro(int erro) {
     }
 }
 
-// Counts the "\n" of a text eight bytes at a time: a byte equal to it becomes zero, and each zero byte
-// sets its top bit (exactly, with no carry between bytes) for the bit count.
+// Counts the "\n" of a text eight bytes at a time, each one marked by the top bit of its byte.
 std::size_t ContaQuebras(std::string_view texto) {
-    constexpr std::uint64_t Uns = 0x0101010101010101ull, Altos = 0x8080808080808080ull, Baixos = 0x7f7f7f7f7f7f7f7full;
     std::size_t n = 0, i = 0;
     for (; i + 8 <= texto.size(); i += 8) {
         std::uint64_t palavra;
         std::memcpy(&palavra, texto.data() + i, 8);
-        const std::uint64_t t = palavra ^ (Uns * '\n');
-        const std::uint64_t zeros = ~(((t & Baixos) + Baixos) | t) & Altos;
-        n += static_cast<std::size_t>(((zeros >> 7) * Uns) >> 56);  // one per marked byte, summed in the top byte
+        n += static_cast<std::size_t>(std::popcount(palavras::MarcasDe(palavra, '\n')));
     }
     for (; i < texto.size(); ++i) n += texto[i] == '\n';
     return n;
@@ -70,8 +67,7 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto) {
     std::size_t inicio = 0;
     const std::size_t n = texto.size();
     while (inicio < n) {
-        std::size_t p = inicio;
-        while (p < n && texto[p] != '\n' && texto[p] != '\r') ++p;
+        std::size_t p = inicio + palavras::PrimeiraQuebra(texto.data() + inicio, n - inicio);
         linhas.push_back(texto.substr(inicio, p - inicio));
         if (p < n && texto[p] == '\r' && p + 1 < n && texto[p + 1] == '\n') ++p;
         inicio = p + 1;
@@ -129,18 +125,8 @@ void IndexaLinhas(TArquivoEntrada& a, std::string_view texto) {
     std::size_t inicio = 0;
     const std::size_t n = texto.size();
     const char* const bytes = texto.data();
-    std::size_t proximoLf = 0;  // the next "\n" at or after 'inicio' (n when none): searched once each
-    bool lfProcurado = false;
     while (inicio < n) {
-        // The next line break: the next "\n", then a "\r" before it.
-        if (!lfProcurado || proximoLf < inicio) {
-            const void* lf = std::memchr(bytes + inicio, '\n', n - inicio);
-            proximoLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes) : n;
-            lfProcurado = true;
-        }
-        std::size_t p = proximoLf;
-        if (const void* cr = std::memchr(bytes + inicio, '\r', p - inicio))
-            p = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
+        std::size_t p = inicio + palavras::PrimeiraQuebra(bytes + inicio, n - inicio);
         const std::string_view linha = texto.substr(inicio, p - inicio);
         const std::string_view codigo = CodigoDaLinha(linha);
         marca(deslocamento + inicio);

@@ -1,17 +1,14 @@
 #include "consolidation/uRelatorio.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include "consolidation/FuncoesVaranex.h"
+#include "consolidation/entrada.h"
 #include "util/erros.h"
 
 std::string CodigoDaChave(TChaveCodigo VfChave) {
@@ -89,28 +86,20 @@ void TResumoBytes::Acrescenta(std::string_view VfBytes) {
 }
 
 std::optional<std::uint64_t> ResumoDoArquivo(const std::string& VfCaminho) {
-    // Only a regular file: what became a pipe or a device since it was read is no longer that input.
-    const int fd = ::open(VfCaminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    // Read as the consolidation reads its inputs, every byte told to the digest as it goes by.
+    try {
+        TLeituraEmPartes leitura(VfCaminho);
+        // Only a regular file: what became a pipe or a device since it was read is no longer that input.
+        if (!leitura.ArquivoComum()) return std::nullopt;
+        TResumoBytes resumo;
+        leitura.MAoLer = [&](std::string_view bytes) { resumo.Acrescenta(bytes); };
+        for (std::string_view linha; leitura.Proxima(linha);) {
+        }
+        leitura.Resto([](std::string_view) {});
+        return resumo.Valor();
+    } catch (const EVaranex&) {
         return std::nullopt;
     }
-    TResumoBytes resumo;
-    std::vector<char> bytes(std::size_t{1} << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        resumo.Acrescenta(std::string_view(bytes.data(), static_cast<std::size_t>(n)));
-    }
-    ::close(fd);
-    return resumo.Valor();
 }
 
 std::uint64_t TResumoBytes::Valor() const {

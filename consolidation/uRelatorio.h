@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "consolidation/verificacoes.h"
+#include "util/recentes.h"
 
 // A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
 using TChaveCodigo = std::uint32_t;
@@ -33,18 +34,18 @@ class TContaPorCodigo {
 public:
     explicit TContaPorCodigo(std::unordered_map<TChaveCodigo, long>& VfMapa) : MMapa(VfMapa) {}
     void Conta(TChaveCodigo VfChave) {
-        TRecente& r = MRecentes[(VfChave * 0x9E3779B1u) >> 28];
-        if (!r.Contador || r.Chave != VfChave) r = {VfChave, &MMapa[VfChave]};
-        ++*r.Contador;
+        if (long* const* contador = MRecentes.Procura(VfChave)) {
+            ++**contador;
+            return;
+        }
+        long& contador = MMapa[VfChave];
+        ++contador;
+        MRecentes.Guarda(VfChave, &contador);
     }
 
 private:
-    struct TRecente {
-        TChaveCodigo Chave = 0;
-        long* Contador = nullptr;
-    };
     std::unordered_map<TChaveCodigo, long>& MMapa;
-    TRecente MRecentes[16];
+    TRecentes<long*> MRecentes;
 };
 // Opening and closing records and block 9: the output makes its own, never carries the inputs'.
 bool CodigoRefeitoNaSaida(std::string_view VfCodigo);

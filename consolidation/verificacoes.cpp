@@ -113,16 +113,15 @@ std::string NomeDaCodificacao(const TCodificacaoArquivo& VfCodificacao) {
 
 void TExameCodificacao::Linha(long VfNumero, std::string_view VfLinha) {
     const std::string_view t = VfLinha;
-    // Most lines are plain ASCII: told in one pass before any byte is looked at.
-    if (!palavras::AlgumAlto(t.data(), t.size())) return;
+    // Most lines are plain ASCII: told in one pass; the runs of ASCII between the other bytes skipped too.
+    std::size_t p = palavras::PrimeiroAlto(t.data(), t.size());
+    if (p == t.size()) return;
     bool utf8 = false, latin1 = false;
-    // The runs of ASCII between the other bytes skipped at once.
-    for (std::size_t p = 0; p < t.size() && !(utf8 && latin1);) {
-        p += palavras::PrimeiroAlto(t.data() + p, t.size() - p);
-        if (p >= t.size()) break;
+    while (p < t.size() && !(utf8 && latin1)) {
         const std::size_t n = SequenciaUtf8(t, p);
         (n ? utf8 : latin1) = true;
         p += n ? n : 1;
+        p += palavras::PrimeiroAlto(t.data() + p, t.size() - p);
     }
     TCodificacaoArquivo& c = MCodificacao;
     if (utf8 && c.LinhasUtf8++ == 0) c.PrimeiraLinhaUtf8 = VfNumero;

@@ -50,14 +50,13 @@ TEFD_Trecho::TEFD_Trecho(char VfBloco) : TEFD_RegistroBase(DescritorTrecho(VfBlo
 
 void TEFD_Trecho::Conta(std::string_view VfCodigo) {
     ++Linhas;
-    // A code of four characters is found through the slot its word falls in; any other by the list.
+    // A code of four characters is found through the codes counted last (its place in the list, checked);
+    // any other by the list.
     std::uint32_t chave = 0;
-    TRecente* r = nullptr;
     if (VfCodigo.size() == 4) {
         std::memcpy(&chave, VfCodigo.data(), 4);
-        r = &MRecentes[(chave * 0x9E3779B1u) >> 28];
-        if (r->Chave == chave && r->Indice < PorCodigo.size() && PorCodigo[r->Indice].first == VfCodigo) {
-            ++PorCodigo[r->Indice].second;
+        if (const std::size_t* i = MRecentes.Procura(chave); i && *i < PorCodigo.size() && PorCodigo[*i].first == VfCodigo) {
+            ++PorCodigo[*i].second;
             return;
         }
     }
@@ -65,7 +64,7 @@ void TEFD_Trecho::Conta(std::string_view VfCodigo) {
     while (i < PorCodigo.size() && PorCodigo[i].first != VfCodigo) ++i;
     if (i == PorCodigo.size()) PorCodigo.emplace_back(VfCodigo, 0);
     ++PorCodigo[i].second;
-    if (r) *r = {chave, static_cast<std::uint32_t>(i)};
+    if (VfCodigo.size() == 4) MRecentes.Guarda(chave, i);
 }
 
 const TEFD_Trecho* ComoTrecho(const TEFD_RegistroBase* VfRegistro) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "efd/efd_base.h"
+#include "util/recentes.h"
 
 // Lines of the file made apart: the records of one input's block, rendered as they were read and gone since.
 // It stands in the tree where those lines go, under the block's opening record; the assembly counts its lines
@@ -35,12 +36,8 @@ public:
     void Conta(std::string_view VfCodigo);
 
 private:
-    // The codes counted last, by the slot their four characters as one word fall in: where each is in PorCodigo.
-    struct TRecente {
-        std::uint32_t Chave = 0;
-        std::uint32_t Indice = 0;
-    };
-    TRecente MRecentes[16];
+    // The codes counted last (their four characters as one word): where each is in PorCodigo.
+    TRecentes<std::size_t> MRecentes;
 };
 
 // The record as a part made apart, or null.

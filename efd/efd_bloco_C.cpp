@@ -113,34 +113,34 @@ namespace {
 constexpr std::uint8_t QtdSeComplementar = 1, QtdSeNaoComplementar = 2, AliquotasComoNaLinha = 4;
 
 bool TemDigitoNaoZero(std::string_view t) { return t.find_first_of("123456789") != std::string_view::npos; }
+// A quantity standing as written (not empty) is above zero when it has no sign and a digit other than 0.
+bool QtdNaLinhaAcimaDeZero(std::string_view qtd) { return qtd[0] != '-' && TemDigitoNaoZero(qtd); }
+// A rate is written when it is not zero or the situation is "05" (taxed at rate zero); otherwise the field
+// goes out empty.
+bool AliquotaEscrita(bool naoZero, std::string_view cst) { return naoZero || cst == "05"; }
+constexpr int CampoQtd = NumeroDoCampo(TEFD_Registro_C170::Campos, "QTD");
+constexpr int CampoAliqPis = NumeroDoCampo(TEFD_Registro_C170::Campos, "ALIQ_PIS");
+constexpr int CampoCstPis = NumeroDoCampo(TEFD_Registro_C170::Campos, "CST_PIS");
+constexpr int CampoAliqCofins = NumeroDoCampo(TEFD_Registro_C170::Campos, "ALIQ_COFINS");
+constexpr int CampoCstCofins = NumeroDoCampo(TEFD_Registro_C170::Campos, "CST_COFINS");
 }  // namespace
 
 void TEFD_Registro_C170::EscreveQtd(TEFD_LineBuilder& b) const {
-    // Complementary documents carry the quantity as it is, zero included. An item standing as written is
-    // above zero when it has no sign and a digit other than 0.
-    const int n = NumeroDoCampo(Campos, "QTD");
-    const std::string_view item = ItemComoNaLinha(n);
-    if (!Complementar() && !(!item.empty() ? item[0] != '-' && TemDigitoNaoZero(item) : Qtd() > 0))
+    // Complementary documents carry the quantity as it is, zero included.
+    const std::string_view item = ItemComoNaLinha(CampoQtd);
+    if (!Complementar() && !(!item.empty() ? QtdNaLinhaAcimaDeZero(item) : Qtd() > 0))
         b.AddString("", 5);
     else if (!item.empty()) b.AddPronto(item);
     else b.AddFloat(Qtd(), 0, 5);
 }
 
-// A rate of 0 is written only for the situation "05" (taxed at rate zero); for others the field is empty.
 void TEFD_Registro_C170::EscreveAliquota(TEFD_LineBuilder& b, int VfAliquota, int VfCst) const {
     const std::string_view item = ItemComoNaLinha(VfAliquota);
-    if (!(!item.empty() ? TemDigitoNaoZero(item) : Decimal(VfAliquota) != 0) && Texto(VfCst) != "05")
+    if (!AliquotaEscrita(!item.empty() ? TemDigitoNaoZero(item) : Decimal(VfAliquota) != 0, Texto(VfCst)))
         b.AddString("", 4);
     else if (!item.empty()) b.AddPronto(item);
     else b.AddFloat(Decimal(VfAliquota), 0, 4);
 }
-
-namespace {
-// A rate is written when it is not zero or the situation is "05" (otherwise it goes out empty).
-bool AliquotaComoNaLinha(std::string_view aliquota, std::string_view cst) {
-    return TemDigitoNaoZero(aliquota) || cst == "05";
-}
-}  // namespace
 
 void TEFD_Registro_C170::LeCampos(const TItensLinha& VFItens) {
     TEFD_RegistroBase::LeCampos(VFItens);
@@ -149,10 +149,10 @@ void TEFD_Registro_C170::LeCampos(const TItensLinha& VFItens) {
     // is when they write it unchanged.
     MComoNaLinha = 0;
     if (!LinhaPronta(UltimoCampoEscritoC170)) return;
-    const std::string_view qtd = VFItens[5];
-    MComoNaLinha =
-        qtd[0] != '-' && TemDigitoNaoZero(qtd) ? QtdSeComplementar | QtdSeNaoComplementar : QtdSeComplementar;
-    if (AliquotaComoNaLinha(VFItens[27], VFItens[25]) && AliquotaComoNaLinha(VFItens[33], VFItens[31]))
+    MComoNaLinha = QtdNaLinhaAcimaDeZero(VFItens[CampoQtd]) ? QtdSeComplementar | QtdSeNaoComplementar
+                                                             : QtdSeComplementar;
+    if (AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqPis]), VFItens[CampoCstPis]) &&
+        AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqCofins]), VFItens[CampoCstCofins]))
         MComoNaLinha |= AliquotasComoNaLinha;
 }
 
@@ -165,9 +165,9 @@ void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {
     EscreveCampos(b, 2, 4);
     EscreveQtd(b);
     EscreveCampos(b, 6, 26);
-    EscreveAliquota(b, NumeroDoCampo(Campos, "ALIQ_PIS"), NumeroDoCampo(Campos, "CST_PIS"));
+    EscreveAliquota(b, CampoAliqPis, CampoCstPis);
     EscreveCampos(b, 28, 32);
-    EscreveAliquota(b, NumeroDoCampo(Campos, "ALIQ_COFINS"), NumeroDoCampo(Campos, "CST_COFINS"));
+    EscreveAliquota(b, CampoAliqCofins, CampoCstCofins);
     EscreveCampos(b, 34, UltimoCampoEscritoC170);
 }
 

@@ -117,10 +117,8 @@ TEST(CorteDeLinha, LineBreakAndHighByteFoundAsByteByByte) {
                 for (std::size_t i = 0; i < tamanho; i += 3) bytes[i] = i % 2 ? '\x0B' : '\x0E';
                 if (lugar < tamanho) bytes[lugar] = alvo;
                 const std::size_t quebra = bytes.find_first_of("\r\n");
-                const bool alto = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
                 ASSERT_EQ(palavras::PrimeiraQuebra(bytes.data(), tamanho), quebra == std::string::npos ? tamanho : quebra)
                     << int(alvo) << " " << tamanho << " " << lugar;
-                ASSERT_EQ(palavras::AlgumAlto(bytes.data(), tamanho), alto) << int(alvo) << " " << tamanho << " " << lugar;
                 const auto primeiroAlto = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
                 ASSERT_EQ(palavras::PrimeiroAlto(bytes.data(), tamanho), static_cast<std::size_t>(primeiroAlto - bytes.begin()))
                     << int(alvo) << " " << tamanho << " " << lugar;

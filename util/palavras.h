@@ -15,12 +15,14 @@ namespace palavras {
 inline constexpr std::uint64_t Uns = 0x0101010101010101ull;
 inline constexpr std::uint64_t Altos = Uns * 0x80;
 
-// The bars ("|") of the word, exactly: no carry passes from one byte to the next.
-inline std::uint64_t MarcasDeBarras(std::uint64_t w) {
+// The bytes of the word equal to c, exactly: no carry passes from one byte to the next.
+inline std::uint64_t MarcasDe(std::uint64_t w, char c) {
     constexpr std::uint64_t baixos = Uns * 0x7F;
-    const std::uint64_t x = w ^ (Uns * static_cast<unsigned char>('|'));
+    const std::uint64_t x = w ^ (Uns * static_cast<unsigned char>(c));
     return ~(((x & baixos) + baixos) | x | baixos);
 }
+// The bars ("|") of the word.
+inline std::uint64_t MarcasDeBarras(std::uint64_t w) { return MarcasDe(w, '|'); }
 
 // Not zero when some byte of the word is below 0x20 (a control character): exact as to whether, not as to
 // which, since a borrow may pass from such a byte to the next.
@@ -101,20 +103,4 @@ inline std::size_t PrimeiroAlto(const char* p, std::size_t n) {
     return n;
 }
 
-// Whether any of the n bytes at p is above 127.
-inline bool AlgumAlto(const char* p, std::size_t n) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    __m128i altos = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) altos = _mm_or_si128(altos, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-    if (_mm_movemask_epi8(altos)) return true;
-#endif
-    std::uint64_t resto = 0;
-    for (std::uint64_t w; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        resto |= w;
-    }
-    for (; i < n; ++i) resto |= static_cast<unsigned char>(p[i]);
-    return (resto & Altos) != 0;
-}
 }  // namespace palavras
