@@ -23,14 +23,15 @@ const std::filesystem::path& Pasta() {
     return p;
 }
 
-// Every line is whole; each block's closer, each 9900 and the 9990 and 9999 agree with the lines; no code
-// is counted twice or listed without lines.
+// Every line is whole (a bar, a code of four characters, a bar, and the fields, if any: a record carried as it
+// was read keeps a line that had none); each block's closer, each 9900 and the 9990 and 9999 agree with the
+// lines; no code is counted twice or listed without lines.
 void ConfereLinhas(const std::vector<std::string>& linhas) {
     if (linhas.empty() || linhas.front().compare(0, 6, "|0000|") != 0) __builtin_trap();
     std::map<char, long> porBloco;
     std::map<std::string, long> porCodigo, declarados;
     for (const auto& l : linhas) {
-        if (l.size() < 7 || l.front() != '|' || l.back() != '|' || l[5] != '|') __builtin_trap();
+        if (l.size() < 6 || l.front() != '|' || l.back() != '|' || l[5] != '|') __builtin_trap();
         for (char c : l)
             if (c == '\r' || c == '\n') __builtin_trap();
         porBloco[l[1]]++;
