@@ -151,7 +151,7 @@ void TClassUnificaArquivo::PercorreArquivo(std::size_t VfArquivo, std::span<cons
 }
 
 void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo,
-                                          std::span<const TLeitorCodigo> VfLeitores) {
+                                          std::span<const TLeitorCodigo> VfLeitores, long VfAntesDaLinha) {
     // The readers by code, searched in order of code; a code's readers keep the order given.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> codigos;
     for (std::size_t k = 0; k < VfLeitores.size(); ++k)
@@ -164,6 +164,7 @@ void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::
         if (i % LinhasPorLote == 0) VerificaCancelamento(MCancelamento);
         const std::uint32_t codigo = codigosLinhas[i];
         if (codigo == 0) continue;
+        if (VfAntesDaLinha > 0 && VfLinhas.NumeroLinha(i) >= VfAntesDaLinha) break;
         bool cortada = false;
         auto k = std::lower_bound(codigos.begin(), codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
         for (; k != codigos.end() && k->first == codigo; ++k) {
@@ -180,6 +181,7 @@ void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::
         }
         if (!cortada) continue;
         if (MContagem) MContagem->ContaLevada(ChaveDoCodigo(itens.Codigo()));
+        else if (MLevadas) MLevadas->emplace_back(i, itens.Codigo());
         else MRelatorio->MarcaLevada(f, i, itens.Codigo());
     }
     MArquivoAtual = -1;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -142,6 +143,9 @@ public:
     // A pass's own readers followed by one row for every other code of the layout that 'VfDaPassagem'
     // gives the pass: carried under its official parent, or merged by key when it is a company-level
     // record. Openings, closers, block 9 and the head office's 0100 and 0110 get no row.
+    // The codes of the establishments' registries (an 0140 and every row under it), read as each file is read
+    // when its documents go out as read; none when some code is also read by the block 0 pass's other rows.
+    static std::vector<std::string_view> CodigosDosCadastros();
     static std::vector<TLeitorCodigo> ComCarregados(std::span<const TLeitorCodigo> VfProprios,
                                                     bool (*VfDaPassagem)(std::string_view VfCodigo));
 
@@ -150,8 +154,10 @@ public:
     void PercorreArquivos(std::span<const TLeitorCodigo> VfLeitores);
     // The same for one file (0 = the first of the list).
     void PercorreArquivo(std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores);
-    // The same for lines of file 'VfArquivo' held apart.
-    void PercorreLinhas(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores);
+    // The same for lines of file 'VfArquivo' held apart; 'VfAntesDaLinha', when not 0, stops before the first
+    // line of that number or a later one.
+    void PercorreLinhas(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, std::span<const TLeitorCodigo> VfLeitores,
+                        long VfAntesDaLinha = 0);
 
     // The readers of a block whose records go out as they are read (A, C, D, F, I), and that block's new
     // opening record.
@@ -274,7 +280,20 @@ private:
         std::array<std::exception_ptr, BlocosEmFluxo.size()> Erros;
         std::exception_ptr ErroDoArquivo;
         std::vector<std::uint32_t> CodigosVistos;  // of the head office's file
+        // The establishments' registries (each 0140 with what goes under it) read on the reading thread, under
+        // an 0001 of the file's own, by a helper that keeps the current records they leave; the lines it read
+        // (index in Mantidas and code), and its first error with the number of the line it was raised at.
+        struct TCadastros {
+            std::unique_ptr<TClassUnificaArquivo> Leitor;
+            TArvore<TEFD_Registro_0001> Abertura;
+            std::vector<std::pair<std::size_t, std::string_view>> Levadas;
+            std::exception_ptr Erro;
+            long LinhaDoErro = 0;
+        };
+        std::optional<TCadastros> Cadastros;
     };
+    // Reads the registries of a file just read (its kept lines), for the block 0 pass to take in its turn.
+    void LeCadastros(std::size_t VfArquivo, TArquivoLido& VfLido);
     // Reads file 'VfArquivo' (on any thread), its documents going out as they are read.
     void LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido);
     // Hands the document lines of a file to their blocks' streams; the others are kept.
@@ -296,9 +315,11 @@ private:
     std::vector<std::uint32_t> MCodigosMatriz;
     // The header pass's lines of the head office carried, marked once its file joins the report.
     std::vector<std::pair<std::size_t, std::string>> MMarcasCabecalho;
-    // The stream the line at hand goes to (attaching), and where the reading counts for the report.
+    // The stream the line at hand goes to (attaching), and where the reading counts for the report; or,
+    // for a pass on a reading thread, where the lines read (index and code) go until the report has the file.
     TFluxoBloco* MFluxo = nullptr;
     TFluxoBloco* MContagem = nullptr;
+    std::vector<std::pair<std::size_t, std::string_view>>* MLevadas = nullptr;
     // The size and modification time of each file when it was first read.
     std::vector<TLeituraEmPartes::TIdentidade> MIdentidades;
     std::vector<char> MResumosNecessarios;  // per input: its digest is made as it is read

@@ -222,6 +222,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
                 numero = static_cast<long>(++i);
                 return true;
             });
+            LeCadastros(VfArquivo, VfLido);
             return;
         }
         TLeituraEmPartes leitura(caminho);
@@ -248,6 +249,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         relatorio.Tamanho = leitura.BytesLidos();
         relatorio.Codificacao = exame.Resultado();
         relatorio.Avisos = verificacao.Avisos(relatorio);
+        LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -56,8 +57,10 @@ void Le0900(TClassUnificaArquivo& u, const TItensLinha& itens) {
 
 using U = TClassUnificaArquivo;
 
+// The layout version is the head office's COD_VER, read before any file (its record is not read again here:
+// registries are read on two threads at once).
 std::unique_ptr<TEFD_RegistroBase> Novo0200(U& u, const TItensLinha&, TEFD_TipoRegistro) {
-    return u.Novo<TEFD_Registro_0200>(TTipoArquivo::PisCofins, static_cast<int>(u.Raiz()->CodVer()));
+    return u.Novo<TEFD_Registro_0200>(TTipoArquivo::PisCofins, u.MVersaoLeiaute);
 }
 
 // The registries of an establishment go under the 0140 read earlier in the same file.
@@ -73,7 +76,66 @@ constexpr U::TLeitorCodigo Leitores0[] = {
 };
 
 bool DoBloco0(std::string_view codigo) { return codigo[0] == '0'; }
+
+// The pass's readers in two: the establishments' registries (the 0140 and every row that goes under it,
+// at any depth), which depend only on lines of their own file and are read as each file is read; and the
+// rest, read by the pass itself. A code read by rows of both sides would be read in another order: then
+// nothing is read apart.
+struct TLeitores0 {
+    std::vector<U::TLeitorCodigo> Todos, Cadastros, Demais;
+    TLeitores0() : Todos(U::ComCarregados(Leitores0, DoBloco0)) {
+        std::vector<bool> doEstabelecimento(QuantidadeTiposRegistro, false);
+        doEstabelecimento[rgEFD0140] = true;
+        auto simples = [](const U::TLeitorCodigo& l) { return !l.Leitor && !l.PorChave; };
+        for (bool cresceu = true; cresceu;) {
+            cresceu = false;
+            for (const U::TLeitorCodigo& l : Todos)
+                if (simples(l) && doEstabelecimento[l.TipoPai] && !doEstabelecimento[l.Tipo])
+                    doEstabelecimento[l.Tipo] = cresceu = true;
+        }
+        for (const U::TLeitorCodigo& l : Todos)
+            (simples(l) && doEstabelecimento[l.Tipo] ? Cadastros : Demais).push_back(l);
+        for (const U::TLeitorCodigo& c : Cadastros)
+            for (const U::TLeitorCodigo& d : Demais)
+                if (c.Codigo == d.Codigo) {
+                    Cadastros.clear();
+                    Demais = Todos;
+                    return;
+                }
+    }
+};
+const TLeitores0& LeitoresDoBloco0() {
+    static const TLeitores0 leitores;
+    return leitores;
+}
 }  // namespace
+
+std::vector<std::string_view> TClassUnificaArquivo::CodigosDosCadastros() {
+    std::vector<std::string_view> codigos;
+    for (const TLeitorCodigo& l : LeitoresDoBloco0().Cadastros) codigos.push_back(l.Codigo);
+    return codigos;
+}
+
+void TClassUnificaArquivo::LeCadastros(std::size_t VfArquivo, TArquivoLido& VfLido) {
+    const std::vector<TLeitorCodigo>& leitores = LeitoresDoBloco0().Cadastros;
+    if (leitores.empty()) return;
+    TArquivoLido::TCadastros& c = VfLido.Cadastros.emplace();
+    c.Leitor.reset(new TClassUnificaArquivo(*this, TAjudante{}));
+    c.Abertura.reset(new TEFD_Registro_0001);
+    TClassUnificaArquivo& leitor = *c.Leitor;
+    leitor.MAtual[rgEFD0001] = c.Abertura.get();
+    leitor.MLevadas = &c.Levadas;
+    try {
+        leitor.PercorreLinhas(VfLido.Mantidas, VfArquivo, leitores);
+    } catch (const EUnificacaoCancelada&) {
+        throw;
+    } catch (...) {
+        // Raised by the pass when it comes to this line, unless a line before it fails first.
+        c.Erro = std::current_exception();
+        c.LinhaDoErro = std::max(1L, leitor.MLinhaAtual);
+    }
+    leitor.MLevadas = nullptr;
+}
 
 // Block 0 registries pass: every 0140 of every file with the registries that follow it, under the head
 // office's 0001; the company-level records merged by key; then the accounts without repeats and the
@@ -83,8 +145,23 @@ void TClassUnificaArquivo::UnificaBloco0() {
     TMesclaBloco0 mescla;
     {
         TMesclaAtiva ativa(mescla);
-        static const std::vector<TLeitorCodigo> Leitores = ComCarregados(Leitores0, DoBloco0);
-        PercorreArquivos(Leitores);
+        const TLeitores0& leitores = LeitoresDoBloco0();
+        for (std::size_t f = 0; f < MArquivos.size(); ++f) {
+            TArquivoLido::TCadastros* lidos = f < MLidos.size() && MLidos[f].Cadastros ? &*MLidos[f].Cadastros : nullptr;
+            if (!lidos) {
+                PercorreArquivo(f, leitores.Todos);
+                continue;
+            }
+            // The registries were read with the file: the rest of its lines, up to the line where they failed.
+            PercorreLinhas(MArquivos[f], f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
+            if (lidos->Erro) std::rethrow_exception(lidos->Erro);
+            TEFD_RegistroBase* abertura = MAtual[rgEFD0001];
+            TEFD_ColecaoRegistros& cadastros = lidos->Abertura->Itens();
+            for (TEFD_RegistroBase* r : cadastros) abertura->Itens().Add(r);
+            cadastros.Clear();
+            for (const auto& [i, codigo] : lidos->Levadas) MRelatorio->MarcaLevada(f, i, codigo);
+            TomaAtuais(*lidos->Leitor, rgEFD0001);
+        }
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));
     MAtual[rgEFD0900] = nullptr;

@@ -9,6 +9,8 @@
 
 #include "apoio/apoio_testes.h"
 #include "apoio/registros.h"
+#include "consolidation/uClassUnificaArquivo.h"
+#include "efd/efd_leiaute.h"
 #include "util/erros.h"
 
 namespace {
@@ -223,6 +225,68 @@ TEST(Bloco0Unificacao, RegistryWithoutEstablishmentEarlierInItsOwnFileStops) {
         EXPECT_EQ(Erro(sem0140, {}),
                   sem0140 + ", linha 5: Registro " + c.codigo + " sem um registro 0140 antes dele no mesmo arquivo.");
     }
+}
+
+// The establishments' registries are read apart from the pass's other lines (as each file is read, when the
+// documents go out as read): the first error is still the first in the order of the files and their lines, and
+// comes after the errors of the passes before block 0's.
+TEST(Bloco0Unificacao, FirstErrorIsTheFirstInFileAndLineOrderWhicheverLineItIs) {
+    const std::string Conta = "|0500|01012020|01|A|5|1.1|CAIXA|||";
+    const std::string ContaRuim = "|0500|01012020|01|A|X|1.1|CAIXA|||";
+    const std::string ErroConta = "Registro 0500, campo 5 (NIVEL): 'X' is not a valid integer value";
+    const std::string ParticipanteRuim = "|0150|F001|FORNECEDOR|1058||||35A||||||";
+    const std::string ErroParticipante = "Registro 0150, campo 8 (COD_MUN): '35A' is not a valid integer value";
+    const std::string ErroSem0140 = "Registro 0150 sem um registro 0140 antes dele no mesmo arquivo.";
+    struct Caso {
+        const char* nome;
+        Linhas matriz, filial;
+        bool daMatriz;  // where the error is expected
+        int linha;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"account line before the registry line", {Matriz0140}, {Filial0140a, ContaRuim, ParticipanteRuim}, false, 5,
+         ErroConta},
+        {"registry line before the account line", {Matriz0140}, {Filial0140a, ParticipanteRuim, ContaRuim}, false, 5,
+         ErroParticipante},
+        {"registry before any establishment, then a bad account", {Matriz0140}, {ParticipanteRuim, ContaRuim},
+         false, 4, ErroSem0140},
+        {"head office's registry before a branch's account", {Matriz0140, ParticipanteRuim}, {Filial0140a, ContaRuim},
+         true, 6, ErroParticipante},
+        {"head office's account before a branch's registry", {Conta, ContaRuim, Matriz0140},
+         {Filial0140a, ParticipanteRuim}, true, 6, ErroConta},
+        {"block M's error before block 0's", {Matriz0140, ParticipanteRuim},
+         {Filial0140a, "|M001|0|", "|M205|08|810902|1|"}, false, 6,
+         "Registro M205 sem um registro M200 antes dele nos arquivos lidos."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        apoio::TPastaTemporaria pasta;
+        const std::string matriz = pasta.Grava("matriz.txt", Seguidas(apoio::CabecalhoMatriz(), c.matriz));
+        const std::string filial = pasta.Grava("filial.txt", Seguidas(CabecalhoFilial, c.filial));
+        EXPECT_EQ(Erro(matriz, {filial}),
+                  (c.daMatriz ? matriz : filial) + ", linha " + std::to_string(c.linha) + ": " + c.mensagem);
+    }
+}
+
+// The registries read as each file is read: the 0140 and every code the layout puts under it, at any depth,
+// and nothing else.
+TEST(Bloco0Unificacao, RegistriesReadWithTheFileAreThe0140AndWhatGoesUnderIt) {
+    const std::vector<std::string_view> codigos = TClassUnificaArquivo::CodigosDosCadastros();
+    auto sob0140 = [](std::string_view codigo) {
+        for (std::string_view c = codigo; !c.empty(); c = CodigoPaiNoLeiaute(c))
+            if (c == "0140") return true;
+        return false;
+    };
+    std::vector<std::string_view> esperados;
+    for (const TRegistroLeiaute& r : RegistrosDoLeiaute())
+        if (r.Codigo[0] == '0' && sob0140(r.Codigo)) esperados.push_back(r.Codigo);
+    std::vector<std::string_view> lidos = codigos;
+    std::sort(lidos.begin(), lidos.end());
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(lidos, esperados);
+    for (const char* c : {"0140", "0150", "0200", "0205", "0450"})
+        EXPECT_NE(std::find(codigos.begin(), codigos.end(), c), codigos.end()) << c;
 }
 
 TEST(Bloco0Unificacao, CompanyWideRegistriesNeedNoEstablishment) {
