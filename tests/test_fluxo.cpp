@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "apoio/apoio_testes.h"
@@ -291,11 +293,27 @@ TEST(Fluxo, InputsThatCanBeReadOnlyOnceGiveTheSameFile) {
         TPastaTemporaria q;
         const std::string fifo = q / "entrada.txt";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        std::thread escritor([&] { std::ofstream(fifo, std::ios::binary) << apoio::LeBytes(arquivos[k]); });
+        // The pipe has its writer before the command opens it (a pipe with none reads as empty): a reader held
+        // here lets the writer's end open at once; what it writes waits in the pipe for the command. Neither end
+        // goes to the command (a writer's end there would never let it see the end of the pipe).
+        const int leitorRetido = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(leitorRetido, 0);
+        const int fimDeEscrita = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fimDeEscrita, 0);
+        std::thread escritor([&] {
+            const std::string bytes = apoio::LeBytes(arquivos[k]);
+            for (std::size_t feito = 0; feito < bytes.size();) {
+                const ssize_t n = ::write(fimDeEscrita, bytes.data() + feito, bytes.size() - feito);
+                if (n <= 0) break;
+                feito += static_cast<std::size_t>(n);
+            }
+            ::close(fimDeEscrita);
+        });
         auto entradas = arquivos;
         entradas[k] = fifo;
         const auto s = apoio::ExecutaCli({entradas[0], entradas[1], "-o", q / "saida.txt", "-q"});
         escritor.join();
+        ::close(leitorRetido);
         EXPECT_EQ(s.Saida, 0) << k << ": " << s.Stderr;
         EXPECT_EQ(apoio::LeBytes(q / "saida.txt"), apoio::LeBytes(p / "comum.txt")) << "pipe in place of file " << k;
     }
