@@ -19,7 +19,9 @@ TFluxoBloco::TFluxoBloco(TClassUnificaArquivo& VfMotor, std::unique_ptr<TEFD_Reg
     MTrecho = std::make_unique<TEFD_Trecho>(VfAbertura->Codigo()[0]);
     const TEFD_TipoRegistro tipo = VfAbertura->Reg();
     MCaminho.push_back({VfAbertura.release(), tipo});
-    MTexto.reserve(TamanhoDaRemessa + 4096);
+    // A run of lines not yet long enough to be a piece (64 KB as the engine sets it) stays in the text, which
+    // is not sent while the run grows.
+    MTexto.reserve(TamanhoDaRemessa + (std::size_t{64} << 10) + 4096);
 }
 
 TFluxoBloco::~TFluxoBloco() {
@@ -80,31 +82,29 @@ void TFluxoBloco::TomaDaEntrada(std::string_view VfTexto) {
     if (MCopia.Tamanho > 0 &&
         (MCopia.Origem != MNaEntrada.Origem || MCopia.Inicio + MCopia.Tamanho != MNaEntrada.Posicao))
         EncerraCopia();
-    if (MCopia.Tamanho == 0) MCopia = {MNaEntrada.Origem, MNaEntrada.Posicao, 0};
+    if (MCopia.Tamanho == 0) {
+        MCopia = {MNaEntrada.Origem, MNaEntrada.Posicao, 0};
+        MInicioDaCopia = MTexto.size();
+    }
     MCopia.Tamanho += tamanho;
     MNaEntrada.Origem = -1;  // the line is taken once
     if (MCopiaFirme) return;
-    MTextoDaCopia += VfTexto;
-    MTextoDaCopia += MTerminador;
+    MTexto += VfTexto;
+    MTexto += MTerminador;
     if (MCopia.Tamanho < MMinimoCopia) return;
-    // Long enough to be a piece: the text before it goes first.
+    // Long enough to be a piece: its text comes out, and the text before it goes first.
+    MTexto.resize(MInicioDaCopia);
     Guarda();
     MCopiaFirme = true;
-    MTextoDaCopia.clear();
 }
 
 void TFluxoBloco::EncerraCopia() {
     if (MCopia.Tamanho == 0) return;
-    if (MCopiaFirme) {
-        MTrecho->Pedacos.push_back(MCopia);
-    } else {
-        // Within the room the text has: what it holds goes first when the run would not fit.
-        if (MTexto.size() + MTextoDaCopia.size() > TamanhoDaRemessa) Guarda();
-        MTexto += MTextoDaCopia;
-        MTextoDaCopia.clear();
-    }
+    if (MCopiaFirme) MTrecho->Pedacos.push_back(MCopia);
+    // A run shorter than a piece is text already, in its place.
     MCopia = {-1, 0, 0};
     MCopiaFirme = false;
+    if (MTexto.size() >= TamanhoDaRemessa) Guarda();
 }
 
 void TFluxoBloco::RenderizaArvore(TEFD_RegistroBase& VfRaiz) {

@@ -94,10 +94,11 @@ private:
         int Origem = -1;
         std::uint64_t Posicao = 0;
     } MNaEntrada;
-    // The run of lines taken from the input so far, and its text while it is shorter than MMinimoCopia.
+    // The run of lines taken from the input so far; while it is shorter than MMinimoCopia its text is in
+    // MTexto from MInicioDaCopia on.
     TEFD_Trecho::TPedaco MCopia{-1, 0, 0};
     bool MCopiaFirme = false;
-    std::string MTextoDaCopia;
+    std::size_t MInicioDaCopia = 0;
 };
 
 // What the engine's current records point to once the record they were is released: a line under it raises
