@@ -164,115 +164,118 @@ struct TValorLido {
     return PalavraDeDigitos(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 | 0x3030303030000000ull);
 }
 
-// Whether an empty item of the field reads as no value (a lenient decimal reads it as 0, a date as none).
-bool VazioLidoSemValor(const TDefCampo& d) {
-    if (!(d.Opcoes & OpcaoCampo::VazioSemValor)) return false;
-    return d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64 ||
-           (d.Tipo == TTipoValor::Decimal && !(d.Opcoes & OpcaoCampo::DecimalOuZero));
+// Whether an item stands as a decimal field with this many decimals writes its value under the Brazilian
+// settings: "[-]digits[,decimals]", the comma right before the last 'decimais' characters, no leading zero,
+// at most 15 significant digits (so that the value read is exactly the one written), no "-0".
+[[gnu::always_inline]] inline bool DecimalCanonico(std::string_view t, std::size_t decimais) {
+    const std::size_t n = t.size();
+    const std::size_t inicio = t[0] == '-' ? 1 : 0;
+    if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
+    const std::size_t virgula = decimais ? n - decimais - 1 : n;
+    if (decimais && t[virgula] != ',') return false;
+    const std::size_t nInteiro = virgula - inicio;
+    if (nInteiro > 1 && t[inicio] == '0') return false;
+    if (std::endian::native == std::endian::little && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
+        // The usual amount, in one word: the sign, the comma and the bytes past the item stand in as
+        // digits. Eight characters never hold more than 15 significant digits.
+        std::uint32_t a, b;
+        std::memcpy(&a, t.data(), 4);
+        std::memcpy(&b, t.data() + n - 4, 4);
+        std::uint64_t w = a | std::uint64_t{b} << (8 * (n - 4));
+        const std::uint64_t alem = n == 8 ? 0 : ~std::uint64_t{0} << (8 * n);
+        w = (w & ~alem) | (0x3030303030303030ull & alem);
+        if (inicio) w = (w & ~std::uint64_t{0xFF}) | 0x30;
+        if (decimais) w = (w & ~(std::uint64_t{0xFF} << (8 * virgula))) | std::uint64_t{0x30} << (8 * virgula);
+        return PalavraDeDigitos(w);
+    }
+    if (!SoDigitos(t.data() + inicio, nInteiro) || !SoDigitos(t.data() + virgula + 1, decimais)) return false;
+    std::size_t significativos = nInteiro + decimais;
+    if (t[inicio] == '0') {  // "0,...": the digits from the first one that is not 0
+        std::size_t k = virgula + 1;
+        while (k < n && t[k] == '0') ++k;
+        significativos = n - k;
+    }
+    if (significativos == 0) return inicio == 0;
+    return significativos <= 15;
 }
 
-// Whether an item already stands as its field writes its value under the Brazilian settings: such an item
-// reads without fail and is written as it is, with no conversion either way. Widths are not looked at.
-[[gnu::always_inline]] inline bool ItemCanonico(const TDefCampo& d, std::string_view t) {
+// "[-]digits" with no leading zero (nor "-0") and at most 'maximo' digits.
+[[gnu::always_inline]] inline bool InteiroCanonico(std::string_view t, std::size_t maximo) {
     const std::size_t n = t.size();
-    if (n == 0) return false;
-    switch (d.Escrita) {
-        case TEscrita::Float: {
-            if (d.Tipo != TTipoValor::Decimal || d.Decimais > 15) return false;
-            // "[-]digits[,decimals]": with decimals, the comma stands right before the last Decimais characters.
-            const std::size_t inicio = t[0] == '-' ? 1 : 0;
-            const auto decimais = static_cast<std::size_t>(d.Decimais);
-            if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
-            const std::size_t virgula = decimais ? n - decimais - 1 : n;
-            if (decimais && t[virgula] != ',') return false;
-            const std::size_t nInteiro = virgula - inicio;
-            if (nInteiro > 1 && t[inicio] == '0') return false;
-            if (std::endian::native == std::endian::little && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
-                // The usual amount, in one word: the sign, the comma and the bytes past the item stand in as
-                // digits. Eight characters never hold more than 15 significant digits.
-                std::uint32_t a, b;
-                std::memcpy(&a, t.data(), 4);
-                std::memcpy(&b, t.data() + n - 4, 4);
-                std::uint64_t w = a | std::uint64_t{b} << (8 * (n - 4));
-                const std::uint64_t alem = n == 8 ? 0 : ~std::uint64_t{0} << (8 * n);
-                w = (w & ~alem) | (0x3030303030303030ull & alem);
-                if (inicio) w = (w & ~std::uint64_t{0xFF}) | 0x30;
-                if (decimais) w = (w & ~(std::uint64_t{0xFF} << (8 * virgula))) | std::uint64_t{0x30} << (8 * virgula);
-                return PalavraDeDigitos(w);
-            }
-            if (!SoDigitos(t.data() + inicio, nInteiro) || !SoDigitos(t.data() + virgula + 1, decimais)) return false;
-            // At most 15 significant digits, so that the value read is exactly the one written; no "-0".
-            std::size_t significativos = nInteiro + decimais;
-            if (t[inicio] == '0') {  // "0,...": the digits from the first one that is not 0
-                std::size_t k = virgula + 1;
-                while (k < n && t[k] == '0') ++k;
-                significativos = n - k;
-            }
-            if (significativos == 0) return inicio == 0;
-            return significativos <= 15;
-        }
-        case TEscrita::Inteiro:
-        case TEscrita::InteiroFixo: {
-            if (d.Tipo != TTipoValor::Inteiro && d.Tipo != TTipoValor::Inteiro64) return false;
-            const std::size_t maximo = d.Tipo == TTipoValor::Inteiro ? 9 : 18;  // always within range
-            if (d.Escrita == TEscrita::InteiroFixo && d.Tamanho > 0)
-                return n == static_cast<std::size_t>(d.Tamanho) && n <= maximo && SoDigitos(t.data(), n);
-            const std::size_t inicio = t[0] == '-' ? 1 : 0;
-            if (n - inicio == 0 || n - inicio > maximo || (t[inicio] == '0' && (n - inicio > 1 || inicio == 1)))
-                return false;
-            return SoDigitos(t.data() + inicio, n - inicio);
-        }
-        case TEscrita::Date: {
-            if (d.Tipo != TTipoValor::Data || n != 8 || !SoDigitos(t.data(), n)) return false;
-            auto num = [&](std::size_t i, std::size_t k) {
-                int v = 0;
-                for (std::size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
-                return v;
-            };
-            return DataValida(num(4, 4), num(2, 2), num(0, 2));
-        }
+    const std::size_t inicio = t[0] == '-' ? 1 : 0;
+    if (n - inicio == 0 || n - inicio > maximo || (t[inicio] == '0' && (n - inicio > 1 || inicio == 1))) return false;
+    return SoDigitos(t.data() + inicio, n - inicio);
+}
+
+// ddmmyyyy, a valid date.
+inline bool DataCanonica(std::string_view t) {
+    if (t.size() != 8 || !SoDigitos(t.data(), 8)) return false;
+    auto num = [&](std::size_t i, std::size_t k) {
+        int v = 0;
+        for (std::size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
+        return v;
+    };
+    return DataValida(num(4, 4), num(2, 2), num(0, 2));
+}
+
+// Whether a non-empty item already stands as a number or date field of this reading writes its value under
+// the Brazilian settings: such an item reads without fail and is written as it is, with no conversion either
+// way. Widths are not looked at.
+[[gnu::always_inline]] inline bool NumeroCanonico(const TLeituraCampo& c, std::string_view t) {
+    switch (c.Classe) {
+        case TClasseLeitura::Decimal: return DecimalCanonico(t, c.Decimais);
+        case TClasseLeitura::Inteiro: return InteiroCanonico(t, c.Maximo);
+        case TClasseLeitura::InteiroFixo: return t.size() == c.Tamanho && t.size() <= c.Maximo && SoDigitos(t.data(), t.size());
+        case TClasseLeitura::Data: return DataCanonica(t);
         default: return false;
     }
 }
 
-// ItemPronto for a text field. 'semInvalidos' tells that the item holds no character a field refuses (the
-// cut of its line saw no control character).
-[[gnu::always_inline]] inline bool TextoPronto(const TDefCampo& d, std::string_view t, bool semInvalidos) {
-    if (d.Escrita == TEscrita::Vazio) return t.empty();
-    if (d.Escrita != TEscrita::String && d.Escrita != TEscrita::StringFixo) return false;
+// Whether a text item stands as its field writes it: trimmed at its end, within its limit (and its width when
+// fixed), no character a field refuses. 'semInvalidos' tells that the item holds none (the cut of its line saw
+// no control character).
+[[gnu::always_inline]] inline bool TextoComoEscrito(const TLeituraCampo& c, std::string_view t, bool semInvalidos) {
+    if (c.Classe == TClasseLeitura::TextoVazio) return t.empty();
+    if (c.Classe != TClasseLeitura::Texto && c.Classe != TClasseLeitura::TextoFixo) return false;
     if (!t.empty() && static_cast<unsigned char>(t.back()) <= 0x20) return false;
-    if (d.Escrita == TEscrita::StringFixo && !t.empty() && t.size() != static_cast<std::size_t>(d.Tamanho))
-        return false;
-    const auto limite = static_cast<std::size_t>(TEFD_LineBuilder::LimiteString(d.Tamanho));
-    if (limite > 0 && t.size() > limite) return false;
+    if (c.Classe == TClasseLeitura::TextoFixo && !t.empty() && t.size() != c.Tamanho) return false;
+    if (c.Limite > 0 && t.size() > c.Limite) return false;
     return semInvalidos || PrimeiroInvalido(t) == std::string_view::npos;
-}
-
-// Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
-// its width; a number or date as ItemCanonico says, within its width; an empty item written empty.
-bool ItemPronto(const TDefCampo& d, std::string_view t) {
-    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, false);
-    if (d.Escrita == TEscrita::Vazio) return t.empty();
-    if (t.empty())
-        return VazioLidoSemValor(d) ||
-               (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
-    return (d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho)) && ItemCanonico(d, t);
 }
 
 // How a field reads its item with no conversion, the line being the one the record keeps: SemConversao
 // when it cannot (the item is converted, which may fail); otherwise it refers to the item, and the item
 // stands as the field writes it or not. 'padrao': the usual settings are in force.
 enum TSemConversao : unsigned { SemConversao = 0, Refere = 1, RefereComoEscrito = 3 };
-[[gnu::always_inline]] inline TSemConversao LeituraSemConversao(const TDefCampo& d, std::string_view t, bool padrao,
+[[gnu::always_inline]] inline TSemConversao LeituraSemConversao(const TLeituraCampo& c, std::string_view t, bool padrao,
                                                                 bool semInvalidos) {
-    if (d.Tipo == TTipoValor::Texto) return TextoPronto(d, t, semInvalidos) ? RefereComoEscrito : Refere;
+    switch (c.Classe) {
+        case TClasseLeitura::Lenta: return SemConversao;
+        case TClasseLeitura::TextoVazio:
+        case TClasseLeitura::TextoRefere:
+        case TClasseLeitura::Texto:
+        case TClasseLeitura::TextoFixo: return TextoComoEscrito(c, t, semInvalidos) ? RefereComoEscrito : Refere;
+        default: break;
+    }
     if (!padrao) return SemConversao;
     // A number or date standing as written needs only its width checked to go out as it is.
-    if (!t.empty())
-        return !ItemCanonico(d, t)                                                     ? SemConversao
-               : d.Tamanho <= 0 || t.size() <= static_cast<std::size_t>(d.Tamanho) ? RefereComoEscrito
-                                                                                    : Refere;
-    return VazioLidoSemValor(d) ? RefereComoEscrito : SemConversao;  // no value, written empty
+    if (t.empty()) return c.VazioComoEscrito ? RefereComoEscrito : SemConversao;  // no value, written empty
+    if (!NumeroCanonico(c, t)) return SemConversao;
+    return c.Limite == 0 || t.size() <= c.Limite ? RefereComoEscrito : Refere;
+}
+
+TLeituraCampo LeituraDe(const TDefCampo& d) { return LeituraDoCampo(d, 0, TEFD_LineBuilder::LimiteString(d.Tamanho)); }
+
+// Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
+// its width; a number or date as NumeroCanonico says, within its width; an empty item written empty.
+bool ItemPronto(const TDefCampo& d, std::string_view t) {
+    const TLeituraCampo c = LeituraDe(d);
+    if (d.Tipo == TTipoValor::Texto) return TextoComoEscrito(c, t, false);
+    if (d.Escrita == TEscrita::Vazio) return t.empty();
+    if (t.empty())
+        return VazioLidoSemValor(d) ||
+               (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
+    return (c.Limite == 0 || t.size() <= c.Limite) && NumeroCanonico(c, t);
 }
 
 TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
@@ -399,15 +402,15 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
     const std::string_view* itens = VFItens.Cortados();
     // Items are cut at the bars: with no control character in them, none holds a character a field refuses.
     const bool semInvalidos = VFItens.CortadosSemControle();
-    const TDefCampo* const campos = MDescritor->Campos.data();
+    const TLeituraCampo* const leituras = MDescritor->Leituras.data();
     // Fields past 65 are not marked as referring to their items (MDaLinha has 64 bits).
-    const int ultimoMarcado = refere ? std::min(ate, 65) : de - 1;
+    const int ultimoMarcado = refere ? std::min(ate, static_cast<int>(CamposComLeitura) + 1) : de - 1;
     std::uint64_t lidos = 0, prontos = 0;
-    for (int n = de; n <= ate; ++n) {
-        const TDefCampo& d = campos[n - 2];
-        const int item = d.Item ? d.Item : n;
-        if (n <= ultimoMarcado && item < cortados && !(d.Opcoes & OpcaoCampo::NaoLido)) {
-            if (const TSemConversao l = LeituraSemConversao(d, itens[item], padrao, semInvalidos)) {
+    int n = de;
+    for (; n <= ultimoMarcado; ++n) {
+        const TLeituraCampo& c = leituras[n - 2];
+        if (c.Item < cortados) {
+            if (const TSemConversao l = LeituraSemConversao(c, itens[c.Item], padrao, semInvalidos)) {
                 const std::uint64_t bit = std::uint64_t{1} << (n - 2);
                 lidos |= bit;
                 if (l == RefereComoEscrito) prontos |= bit;
@@ -419,6 +422,7 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
         LeCampo(VFItens, n);
     }
     MarcaLidos(lidos, prontos);
+    for (; n <= ate; ++n) LeCampo(VFItens, n);
 }
 
 namespace {
@@ -474,7 +478,7 @@ void TEFD_RegistroBase::LeItemDoCampo(const TItensLinha& VFItens, int n) {
     const bool naLinha = MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha;
     const bool padrao = ConfiguracaoPadrao();
     const std::uint64_t bit = std::uint64_t{1} << ((n - 2) & 63);
-    if (const TSemConversao l = naLinha ? LeituraSemConversao(d, t, padrao, false) : SemConversao) {
+    if (const TSemConversao l = naLinha ? LeituraSemConversao(LeituraDe(d), t, padrao, false) : SemConversao) {
         MarcaLidos(bit, l == RefereComoEscrito ? bit : 0);
         return;
     }

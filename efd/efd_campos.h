@@ -1,10 +1,12 @@
 #pragma once
 // Field descriptions. One table per record drives reading, writing, names and ReadCampoEspecial.
+#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "efd/efd_construtor_linha.h"
 #include "efd/efd_consts.h"
 
 enum class TTipoValor : std::uint8_t { Texto, Inteiro, Inteiro64, Decimal, Data };
@@ -99,6 +101,92 @@ constexpr int CamposDoProprioItem(std::span<const TDefCampo> campos) {
     return n;
 }
 
+// Whether an empty item of the field reads as no value (a lenient decimal reads it as 0, a date as none).
+constexpr bool VazioLidoSemValor(const TDefCampo& d) {
+    if (!(d.Opcoes & OpcaoCampo::VazioSemValor)) return false;
+    return d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64 ||
+           (d.Tipo == TTipoValor::Decimal && !(d.Opcoes & OpcaoCampo::DecimalOuZero));
+}
+
+// How a field reads its item with no conversion, worked out once from its description: which test says
+// whether the item stands as the field writes it, and that test's figures. Every line read asks it of
+// each field.
+enum class TClasseLeitura : std::uint8_t {
+    Lenta,        // read by the field's own conversion (not read from the line, or an item elsewhere)
+    TextoVazio,   // a text written empty: as written only when empty
+    TextoRefere,  // a text written some other way: never as written
+    Texto,        // trimmed, within Limite, no character a field refuses
+    TextoFixo,    // as Texto, and empty or exactly Tamanho long
+    Decimal,      // "[-]digits[,Decimais digits]", at most 15 significant digits
+    Inteiro,      // "[-]digits", no leading zero, at most Maximo digits
+    InteiroFixo,  // exactly Tamanho digits (at most Maximo)
+    Data,         // ddmmyyyy, a valid date
+    NumeroNunca,  // a number or date whose writing never stands as its item
+};
+struct TLeituraCampo {
+    TClasseLeitura Classe = TClasseLeitura::Lenta;
+    std::uint8_t Item = 0;          // the line's item the field reads
+    std::uint8_t Decimais = 0;
+    std::uint8_t Maximo = 0;        // digits an integer holds within its range
+    bool VazioComoEscrito = false;  // a number: an empty item is no value, written empty
+    std::uint16_t Limite = 0;       // longest item standing as written (0: any)
+    std::uint16_t Tamanho = 0;      // the exact width of a fixed text or integer
+};
+
+// 'limiteTexto': the longest text the field writes as given (the line builder's rule for its width).
+constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteTexto) {
+    TLeituraCampo c;
+    const int item = d.Item ? d.Item : n;
+    if ((d.Opcoes & OpcaoCampo::NaoLido) || item > 255) return c;
+    c.Item = static_cast<std::uint8_t>(item);
+    if (d.Tipo == TTipoValor::Texto) {
+        switch (d.Escrita) {
+            case TEscrita::Vazio: c.Classe = TClasseLeitura::TextoVazio; break;
+            case TEscrita::String: c.Classe = TClasseLeitura::Texto; break;
+            case TEscrita::StringFixo: c.Classe = TClasseLeitura::TextoFixo; break;
+            default: c.Classe = TClasseLeitura::TextoRefere; break;
+        }
+        c.Limite = static_cast<std::uint16_t>(limiteTexto);
+        c.Tamanho = static_cast<std::uint16_t>(d.Tamanho > 0 ? d.Tamanho : 0);
+        return c;
+    }
+    c.VazioComoEscrito = VazioLidoSemValor(d);
+    c.Limite = static_cast<std::uint16_t>(d.Tamanho > 0 ? d.Tamanho : 0);
+    const bool inteiro = d.Tipo == TTipoValor::Inteiro || d.Tipo == TTipoValor::Inteiro64;
+    c.Maximo = d.Tipo == TTipoValor::Inteiro ? 9 : 18;  // always within range
+    c.Classe = TClasseLeitura::NumeroNunca;
+    switch (d.Escrita) {
+        case TEscrita::Float:
+            if (d.Tipo == TTipoValor::Decimal && d.Decimais >= 0 && d.Decimais <= 15) {
+                c.Classe = TClasseLeitura::Decimal;
+                c.Decimais = static_cast<std::uint8_t>(d.Decimais);
+            }
+            break;
+        case TEscrita::Inteiro:
+        case TEscrita::InteiroFixo:
+            if (!inteiro) break;
+            c.Classe = d.Escrita == TEscrita::InteiroFixo && d.Tamanho > 0 ? TClasseLeitura::InteiroFixo
+                                                                           : TClasseLeitura::Inteiro;
+            c.Tamanho = c.Limite;
+            break;
+        case TEscrita::Date:
+            if (d.Tipo == TTipoValor::Data) c.Classe = TClasseLeitura::Data;
+            break;
+        default: break;
+    }
+    return c;
+}
+
+// Fields 2 to 65 (a line's fields past 65 are read one by one).
+inline constexpr std::size_t CamposComLeitura = 64;
+template <int (*Limite)(int)>
+constexpr std::array<TLeituraCampo, CamposComLeitura> LeiturasDosCampos(std::span<const TDefCampo> campos) {
+    std::array<TLeituraCampo, CamposComLeitura> r{};
+    for (std::size_t i = 0; i < campos.size() && i < r.size(); ++i)
+        r[i] = LeituraDoCampo(campos[i], static_cast<int>(i) + 2, Limite(campos[i].Tamanho));
+    return r;
+}
+
 // Whether the field's item never reaches the output: written empty, or not read.
 constexpr bool ItemOmitido(const TDefCampo& d) {
     return d.Escrita == TEscrita::Vazio || (d.Opcoes & OpcaoCampo::NaoLido);
@@ -122,6 +210,7 @@ struct TDescritorRegistro {
     // Worked out from the fields, never given: they are looked at for every line read.
     int ProprioItem = CamposDoProprioItem(Campos);
     std::uint64_t Omitidos = CamposDeItemOmitido(Campos);
+    std::array<TLeituraCampo, CamposComLeitura> Leituras = LeiturasDosCampos<TEFD_LineBuilder::LimiteString>(Campos);
 
     int QuantidadeNomes() const { return static_cast<int>(Nomes.empty() ? Campos.size() : Nomes.size()); }
     const char* Nome(int i) const {

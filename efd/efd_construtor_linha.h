@@ -49,7 +49,7 @@ public:
     void AddCampo(std::string_view texto, int VFTamanho);
     static void ValidaCampo(std::string_view texto, int VFTamanho);
     // The length AddString allows for a width: 255 for 0, none (0) for SemLimite.
-    static int LimiteString(int VFTamanho) { return VFTamanho == 0 ? 255 : (VFTamanho < 0 ? 0 : VFTamanho); }
+    static constexpr int LimiteString(int VFTamanho) { return VFTamanho == 0 ? 255 : (VFTamanho < 0 ? 0 : VFTamanho); }
     static std::string MascaraDecimais(int decimais);
 
     int QuantidadeCampos() const { return MQuantidade; }
