@@ -51,12 +51,14 @@ int TEFD_RegistroBase::EscreveProntos(TEFD_LineBuilder& VFBuilder, int n, int at
     k = std::min({k, ate + 1, MDescritor->ProprioItem + 2});
     if (k - n < 2) return 0;
     // The bar after the last item goes with it: a last item with none after it is left to EscreveCampo.
-    std::string_view ultimo = ItemDaLinha(k - 1);
+    // Fields n to k - 1 read their own items.
+    const TItensLinha& itens = CorteDaLinha();
+    std::string_view ultimo = itens[k - 1];
     if (ultimo.data() + ultimo.size() >= MLinha + MTamanhoLinha) {
         if (--k - n < 2) return 0;
-        ultimo = ItemDaLinha(k - 1);
+        ultimo = itens[k - 1];
     }
-    const char* const inicio = ItemDaLinha(n).data();
+    const char* const inicio = itens[n].data();
     VFBuilder.AddProntos(std::string_view(inicio, static_cast<std::size_t>(ultimo.data() + ultimo.size() + 1 - inicio)),
                          k - n);
     return k - n;
@@ -176,16 +178,15 @@ struct TValorLido {
     const std::size_t nInteiro = virgula - inicio;
     if (nInteiro > 1 && t[inicio] == '0') return false;
     if (std::endian::native == std::endian::little && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
-        // The usual amount, in one word: the sign, the comma and the bytes past the item stand in as
-        // digits. Eight characters never hold more than 15 significant digits.
-        std::uint32_t a, b;
-        std::memcpy(&a, t.data(), 4);
-        std::memcpy(&b, t.data() + n - 4, 4);
-        std::uint64_t w = a | std::uint64_t{b} << (8 * (n - 4));
-        const std::uint64_t alem = n == 8 ? 0 : ~std::uint64_t{0} << (8 * n);
-        w = (w & ~alem) | (0x3030303030303030ull & alem);
-        if (inicio) w = (w & ~std::uint64_t{0xFF}) | 0x30;
-        if (decimais) w = (w & ~(std::uint64_t{0xFF} << (8 * virgula))) | std::uint64_t{0x30} << (8 * virgula);
+        // The usual amount, in one word ending where the item ends (an item of a field stands after the
+        // line's code, so the up to four bytes before it are the line's): the bytes before the item, the sign
+        // and the comma stand in as digits. Eight characters never hold more than 15 significant digits.
+        std::uint64_t w;
+        std::memcpy(&w, t.data() + n - 8, 8);
+        const std::uint64_t antes = (~std::uint64_t{0} >> (8 * n - 1)) >> 1;
+        w = (w & ~antes) | (0x3030303030303030ull & antes);
+        if (inicio) w ^= std::uint64_t{'-' ^ '0'} << (64 - 8 * n);
+        if (decimais) w ^= std::uint64_t{',' ^ '0'} << (56 - 8 * decimais);
         return PalavraDeDigitos(w);
     }
     if (!SoDigitos(t.data() + inicio, nInteiro) || !SoDigitos(t.data() + virgula + 1, decimais)) return false;
@@ -264,7 +265,7 @@ enum TSemConversao : unsigned { SemConversao = 0, Refere = 1, RefereComoEscrito 
     return c.Limite == 0 || t.size() <= c.Limite ? RefereComoEscrito : Refere;
 }
 
-TLeituraCampo LeituraDe(const TDefCampo& d) { return LeituraDoCampo(d, 0, TEFD_LineBuilder::LimiteString(d.Tamanho)); }
+TLeituraCampo LeituraDe(const TDefCampo& d) { return ClasseDoCampo(d, TEFD_LineBuilder::LimiteString(d.Tamanho)); }
 
 // Whether an item is written exactly as it stands by its field: a text already trimmed, valid and within
 // its width; a number or date as NumeroCanonico says, within its width; an empty item written empty.
@@ -307,11 +308,9 @@ TCorteEmUso::~TCorteEmUso() { CorteEmUso = MAnterior; }
 
 void InvalidaCorteDeLinhas() { GeracaoLinhas.fetch_add(1, std::memory_order_relaxed); }
 
-std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
-    if (CorteEmUso && CorteEmUso->Linha().data() == MLinha && CorteEmUso->Linha().size() == MTamanhoLinha) {
-        const TDefCampo& d = DefCampo(n);
-        return (*CorteEmUso)[d.Item ? d.Item : n];
-    }
+const TItensLinha& TEFD_RegistroBase::CorteDaLinha() const {
+    if (CorteEmUso && CorteEmUso->Linha().data() == MLinha && CorteEmUso->Linha().size() == MTamanhoLinha)
+        return *CorteEmUso;
     const std::uint64_t geracao = GeracaoLinhas.load(std::memory_order_relaxed);
     if (Corte.Linha != MLinha || Corte.Tamanho != MTamanhoLinha || Corte.Geracao != geracao) {
         Corte.Itens.Corta(std::string_view(MLinha, MTamanhoLinha));
@@ -319,8 +318,13 @@ std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
         Corte.Tamanho = MTamanhoLinha;
         Corte.Geracao = geracao;
     }
+    return Corte.Itens;
+}
+
+std::string_view TEFD_RegistroBase::ItemDaLinha(int n) const {
+    const TItensLinha& itens = CorteDaLinha();
     const TDefCampo& d = DefCampo(n);
-    return Corte.Itens[d.Item ? d.Item : n];
+    return itens[d.Item ? d.Item : n];
 }
 
 bool TEFD_RegistroBase::SemValorNaLinha(int n) const {

@@ -159,6 +159,8 @@ protected:
     }
     bool DaLinha(int n) const { return n >= 2 && n - 2 < 64 && ((MDaLinha >> (n - 2)) & 1u); }
     std::string_view ItemDaLinha(int n) const;
+    // The line's items, cut once for as long as the line is the one at hand.
+    const TItensLinha& CorteDaLinha() const;
     // An empty item of a field that reads it as no value.
     bool SemValorNaLinha(int n) const;
     std::string_view LinhaLida() const { return {MLinha, MTamanhoLinha}; }

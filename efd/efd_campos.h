@@ -133,12 +133,10 @@ struct TLeituraCampo {
     std::uint16_t Tamanho = 0;      // the exact width of a fixed text or integer
 };
 
-// 'limiteTexto': the longest text the field writes as given (the line builder's rule for its width).
-constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteTexto) {
+// The test of a field's items, whichever item it reads. 'limiteTexto': the longest text the field writes as
+// given (the line builder's rule for its width).
+constexpr TLeituraCampo ClasseDoCampo(const TDefCampo& d, int limiteTexto) {
     TLeituraCampo c;
-    const int item = d.Item ? d.Item : n;
-    if ((d.Opcoes & OpcaoCampo::NaoLido) || item > 255) return c;
-    c.Item = static_cast<std::uint8_t>(item);
     if (d.Tipo == TTipoValor::Texto) {
         switch (d.Escrita) {
             case TEscrita::Vazio: c.Classe = TClasseLeitura::TextoVazio; break;
@@ -174,6 +172,16 @@ constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteText
             break;
         default: break;
     }
+    return c;
+}
+
+// Field n's reading of its line: an item after the line's code (the tests may look at the bytes just before
+// it), or the field's own conversion for a field not read from the line.
+constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteTexto) {
+    const int item = d.Item ? d.Item : n;
+    if ((d.Opcoes & OpcaoCampo::NaoLido) || item < 2 || item > 255) return {};
+    TLeituraCampo c = ClasseDoCampo(d, limiteTexto);
+    c.Item = static_cast<std::uint8_t>(item);
     return c;
 }
 
