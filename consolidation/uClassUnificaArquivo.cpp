@@ -22,6 +22,7 @@ namespace {
 }  // namespace
 
 bool LinhaTemCodigo(std::string_view linha) {
+    if (!linha.empty() && linha[0] == '|') return linha.size() > 1;  // the usual line
     const std::size_t p = linha.find('|');
     return p != std::string_view::npos && p + 1 < linha.size();
 }

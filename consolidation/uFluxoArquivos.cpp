@@ -1,3 +1,4 @@
+#include <array>
 #include <algorithm>
 #include <optional>
 #include <sys/stat.h>
@@ -20,10 +21,17 @@
 namespace {
 // The block a line goes out in (its position in BlocosEmFluxo), or -1 when it is kept.
 int BlocoDaLinha(std::string_view linha) {
+    // The block by the code's first character, from a table made once of BlocosEmFluxo.
+    static const std::array<std::int8_t, 256> Blocos = [] {
+        std::array<std::int8_t, 256> t;
+        t.fill(-1);
+        for (std::size_t b = 0; b < TClassUnificaArquivo::BlocosEmFluxo.size(); ++b)
+            t[static_cast<unsigned char>(TClassUnificaArquivo::BlocosEmFluxo[b])] = static_cast<std::int8_t>(b);
+        return t;
+    }();
     const std::string_view codigo = CodigoDaLinha(linha);
     if (codigo.empty()) return -1;
-    const std::size_t p = TClassUnificaArquivo::BlocosEmFluxo.find(codigo[0]);
-    return p == std::string_view::npos ? -1 : static_cast<int>(p);
+    return Blocos[static_cast<unsigned char>(codigo[0])];
 }
 
 // A block's readers by code, searched in order of code; a code's readers keep the order given.

@@ -251,9 +251,9 @@ void TVerificacaoArquivo::Linha(long VfNumero, std::string_view VfLinha) {
 
     // A record's line starts with its bar: what stands before it means the line was damaged.
     const bool barraInicial = !l.empty() && l.front() == '|';
-    if (barraInicial && c != 0 && c == MUltimoConhecido) return;
+    if (barraInicial && c != 0 && MConhecidos.Procura(c)) return;
     if (barraInicial && c != 0 && CodigoDoLeiaute(codigo)) {
-        MUltimoConhecido = c;
+        MConhecidos.Guarda(c, 1);
         return;
     }
     if (MDesconhecidas.Listaria()) MDesconhecidas.Acrescenta("linha " + std::to_string(VfNumero) + ", " + Citacao(l));

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/recentes.h"
+
 struct TArquivoEntrada;
 struct TArquivoRelatorio;
 
@@ -110,7 +112,7 @@ private:
     bool MTermina9999 = false;
     std::vector<TContagemInformada> MContagens;
     TListaCurta MDesconhecidas;
-    std::uint32_t MUltimoConhecido = 0;
+    TRecentes<char> MConhecidos;  // codes of the layout met last (a file's lines come in a few codes)
     // What follows the 9999: the line breaks passed, the first bytes of the line at hand (as many as tell
     // a record), whether the last byte was a CR, and the record found.
     long MQuebrasDepois = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "efd/efd_bloco_C.h"
 
 #include <cctype>
@@ -112,7 +113,9 @@ bool TEFD_Registro_C170::Complementar() const {
 namespace {
 constexpr std::uint8_t QtdSeComplementar = 1, QtdSeNaoComplementar = 2, AliquotasComoNaLinha = 4;
 
-bool TemDigitoNaoZero(std::string_view t) { return t.find_first_of("123456789") != std::string_view::npos; }
+bool TemDigitoNaoZero(std::string_view t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
 // A quantity standing as written (not empty) is above zero when it has no sign and a digit other than 0.
 bool QtdNaLinhaAcimaDeZero(std::string_view qtd) { return qtd[0] != '-' && TemDigitoNaoZero(qtd); }
 // A rate is written when it is not zero or the situation is "05" (taxed at rate zero); otherwise the field
