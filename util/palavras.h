@@ -97,6 +97,11 @@ inline std::size_t PrimeiroAlto(const char* p, std::size_t n) {
         const int marcas = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
         if (marcas) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(marcas)));
     }
+    if (i < n && n >= 16) {
+        // The last sixteen bytes, overlapping those already looked at (none of which is above 127).
+        const int marcas = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
+        return marcas ? n - 16 + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(marcas))) : n;
+    }
 #endif
     for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) > 127) return i;
