@@ -236,6 +236,15 @@ void TEFD_LineBuilder::AddHora(std::string_view VFHora) {
 
 void TEFD_LineBuilder::AddTipo(TEFD_TipoRegistro VFTipo) {
     // A code of the layout's table: four letters and digits, nothing to look at.
+    const std::string_view codigo = CodigoRegistro(VFTipo);
+    if (SemRestricoes() && codigo.size() == 4) {  // the usual line: the code and its bar in one go
+        char campo[5];
+        std::memcpy(campo, codigo.data(), 4);
+        campo[4] = '|';
+        MLinha.append(campo, 5);
+        ++MQuantidade;
+        return;
+    }
     if (CampoNaoGerado()) return;
     Acrescenta(CampoIgnorado() ? std::string_view{} : CodigoRegistro(VFTipo));
 }

@@ -64,26 +64,20 @@ bool TItensLinha::CortaAte(int n) const {
         }
         if (k > alvo) return para(false);
     }
-    // What is left, eight bytes at a time.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; p + 8 <= tamanho; p += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, base + p, 8);
-            controle |= palavras::MarcasDeControle(w);
-            for (std::uint64_t marcas = palavras::MarcasDeBarras(w); marcas; marcas &= marcas - 1) {
-                const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(marcas) >> 3);
-                itens[k++] = std::string_view(base + inicio, barra - inicio);
-                inicio = barra + 1;
-                if (k > alvo) return para(false);
-            }
+    // What is left, less than 64 bytes, as a block of its own filled up with a byte that is neither a bar nor
+    // a control character.
+    if (p < tamanho) {
+        char resto[64];
+        std::memset(resto, 'x', sizeof resto);
+        std::memcpy(resto, base + p, tamanho - p);
+        const palavras::TBloco64 bloco = palavras::Bloco64(resto);
+        controle |= bloco.Controle;
+        for (std::uint64_t barras = bloco.Barras; barras; barras &= barras - 1) {
+            const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(barras));
+            itens[k++] = std::string_view(base + inicio, barra - inicio);
+            inicio = barra + 1;
+            if (k > alvo) return para(false);
         }
-    }
-    for (; p < tamanho; ++p) {
-        controle |= static_cast<unsigned char>(base[p]) < 0x20;
-        if (base[p] != '|') continue;
-        itens[k++] = std::string_view(base + inicio, p - inicio);
-        inicio = p + 1;
-        if (k > alvo) return para(false);
     }
     // The last piece: an item only when it is not empty, or when it is the whole line.
     if (inicio < tamanho || k == 0) itens[k++] = std::string_view(base + inicio, tamanho - inicio);
