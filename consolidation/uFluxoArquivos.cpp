@@ -280,6 +280,13 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
     long numero = 0;
     const bool emMemoria = !VfLeitura;
     const bool copiaDoArquivo = VfLeitura && MCorpo && MCopiaDasEntradas > 0;
+    const std::string_view terminador = MTerminadorCorpo;
+    // Whether a line ends as the body's lines do (the usual CR LF compared with no call).
+    auto terminaComoOCorpo = [&](std::string_view quebra) {
+        if (quebra.size() != terminador.size()) return false;
+        if (quebra.size() == 2) return quebra[0] == terminador[0] && quebra[1] == terminador[1];
+        return quebra == terminador;
+    };
     auto para = [&](TEstadoBloco& e) {
         e.Parado = true;
         e.Fluxo.reset();
@@ -323,7 +330,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         const TCorteEmUso corte(itens);
         ajudante.MFluxo = ajudante.MContagem = e.Fluxo.get();
         // A line ended as the body's lines are may be taken from the file as it stands.
-        if (copiaDoArquivo && VfLeitura->QuebraLinha() == MTerminadorCorpo)
+        if (copiaDoArquivo && terminaComoOCorpo(VfLeitura->QuebraLinha()))
             e.Fluxo->LinhaNaEntrada(linha, static_cast<int>(VfArquivo), VfLeitura->PosicaoLinha());
         try {
             for (auto k = inicio; k != fim; ++k) {

@@ -430,6 +430,16 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
 }
 
 namespace {
+// Two codes alike; the usual four characters compared as one word.
+bool MesmoCodigo(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() != 4) return a == b;
+    std::uint32_t x, y;
+    std::memcpy(&x, a.data(), 4);
+    std::memcpy(&y, b.data(), 4);
+    return x == y;
+}
+
 std::uint64_t CamposAte(int ultimo) {
     return ultimo - 1 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (ultimo - 1)) - 1;
 }
@@ -442,7 +452,7 @@ void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
     if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64) return;
     const std::string_view linha = LinhaLida();
     if (linha.size() != VFItens.Linha().size() || linha.front() != '|' || linha.back() != '|' ||
-        VFItens[1] != Codigo())
+        !MesmoCodigo(VFItens[1], Codigo()))
         return;
     const std::uint64_t campos = CamposAte(ultimo);
     if ((MDaLinha & MProntoLinha & campos) != campos || ultimo - 1 > MDescritor->ProprioItem) return;
