@@ -138,6 +138,20 @@ private:
 };
 }  // namespace
 
+namespace {
+// The bytes the parts of the document blocks copy from the body and the inputs, all of them.
+std::uint64_t BytesCopiados(const TEFD_RegistroBase& VfRaiz) {
+    std::uint64_t total = 0;
+    if (const TEFD_ColecaoRegistros* blocos = VfRaiz.ItensSeExistem())
+        for (const TEFD_RegistroBase* abertura : *blocos)
+            if (const TEFD_ColecaoRegistros* partes = abertura->ItensSeExistem())
+                for (const TEFD_RegistroBase* r : *partes)
+                    if (const TEFD_Trecho* trecho = ComoTrecho(r))
+                        for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos) total += p.Tamanho;
+    return total;
+}
+}  // namespace
+
 void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
@@ -158,7 +172,8 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
                 });
             }),
             VfCancelamento, [&] { entradas.Confere(); },
-            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) { liberador.Copiado(origem, inicio, tamanho); });
+            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) { liberador.Copiado(origem, inicio, tamanho); },
+            BytesCopiados(*VfRaiz));
     } catch (const EUnificacaoCancelada&) {
         throw;
     } catch (const EVaranex&) {

@@ -241,6 +241,7 @@ public:
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
 
     void Escreve(std::string_view bytes) {
+        MPosicao += bytes.size();
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
         MAtual.append(bytes);
@@ -250,6 +251,13 @@ public:
     void Copia(int origem, std::uint64_t inicio, std::uint64_t tamanho) {
         if (tamanho == 0) return;
         if (!MAtual.empty()) Entrega();
+        if (MReserva > 0) {
+            // Room for what is known to follow, taken at once: the file system has no room to find for
+            // each piece as it comes. Only an aid: where it cannot, the pieces find their room as usual.
+            (void)::fallocate(MFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(MPosicao), static_cast<off_t>(MReserva));
+            MReserva = 0;
+        }
+        MPosicao += tamanho;
         MCopias.push_back({origem, inicio, tamanho});
         MBytesCopias += tamanho;
         if (MCopias.size() >= CopiasPorPedido || MBytesCopias >= Capacidade * 32) EntregaCopias();
@@ -382,6 +390,13 @@ private:
     std::string MAtual;
     std::vector<TCopia> MCopias;  // pieces not yet handed to the writer (never together with bytes in MAtual)
     std::uint64_t MBytesCopias = 0;
+    std::uint64_t MPosicao = 0;  // bytes handed over so far
+
+public:
+    // Bytes known to follow from the first piece copied on (never more than the file will have there).
+    std::uint64_t MReserva = 0;
+
+private:
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;
@@ -455,11 +470,13 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
 
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorComCopias& produtor, const TCancelamento* cancelamento,
-                       const std::function<void()>& confere, const TCopiaPedaco& copiado) {
+                       const std::function<void()>& confere, const TCopiaPedaco& copiado,
+                       std::uint64_t reserva) {
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     const fs::path arquivo = ChecaDestino(destino);
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
     temporario.MCopiado = copiado;
+    temporario.MReserva = reserva;
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
              [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
                  temporario.Copia(origem, inicio, tamanho);

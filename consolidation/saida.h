@@ -29,9 +29,12 @@ using TCopiaPedaco = std::function<void(int origem, std::uint64_t inicio, std::u
 using TProdutorComCopias =
     std::function<void(const std::function<void(std::string_view)>& escreve, const TCopiaPedaco& copia)>;
 // 'copiado', when given, is told each piece once it is in the temporary file, on the thread that writes it.
+// 'reserva': bytes the producer will certainly hand over from its first piece on (pieces and text between
+// them); their room is taken in the file in one go when that piece comes.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr,
-                       const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {});
+                       const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {},
+                       std::uint64_t reserva = 0);
 
 // A temporary file in the target's folder that bytes are appended to from any thread, to be copied into the
 // output later; removed with the object, and by the stopping signals.

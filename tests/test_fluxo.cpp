@@ -146,6 +146,11 @@ TEST(Fluxo, LinesThatStandAsTheyGoOutAreCopiedFromTheirFile) {
     TEFD_Arquivo arquivo;
     GravaSaidaComCorpo(p / "saida.txt", arquivos, raiz.get(), arquivo, corpo, unifica.EntradasLidas());
     EXPECT_EQ(LinhasDoArquivo(p / "saida.txt"), esperado);
+    // The room taken in advance for the pieces copied is all within the file: nothing allocated past its end.
+    struct stat st {};
+    ASSERT_EQ(::stat((p / "saida.txt").c_str(), &st), 0);
+    EXPECT_LE(static_cast<std::uint64_t>(st.st_blocks) * 512,
+              (static_cast<std::uint64_t>(st.st_size) + 4095) / 4096 * 4096 + static_cast<std::uint64_t>(st.st_blksize));
 }
 
 // An input copied from that is no longer as it was read (size, or modification time) stops the writing with
