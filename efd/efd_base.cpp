@@ -171,6 +171,9 @@ struct TValorLido {
 // at most 15 significant digits (so that the value read is exactly the one written), no "-0".
 [[gnu::always_inline]] inline bool DecimalCanonico(std::string_view t, std::size_t decimais) {
     const std::size_t n = t.size();
+    // Zero, the amount files hold most, with the decimals of values and of rates: compared whole.
+    if (decimais == 2 && n == 4 && std::memcmp(t.data(), "0,00", 4) == 0) return true;
+    if (decimais == 4 && n == 6 && std::memcmp(t.data(), "0,0000", 6) == 0) return true;
     const std::size_t inicio = t[0] == '-' ? 1 : 0;
     if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
     const std::size_t virgula = decimais ? n - decimais - 1 : n;
