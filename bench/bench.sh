@@ -128,6 +128,7 @@ for i in "${!tamanhos[@]}"; do
   medidas_cons=()
   for ((r = 1; r <= REPETICOES; r++)); do
     copia=$pasta/copia.out
+    sync
     "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
     rm -f "$copia"
     medidas_copia+=("$(campo segundos "$pasta/copia.medida") $(campo cpu "$pasta/copia.medida")")
@@ -137,6 +138,7 @@ for i in "${!tamanhos[@]}"; do
       medidas_inteira+=("$(campo segundos "$pasta/inteira.medida")")
     fi
     saida=$pasta/consolidado.out
+    sync
     if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
       cat "$pasta/consolidacao.medida" >&2
       rm -f "$saida"
