@@ -187,11 +187,10 @@ constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteText
 
 // Fields 2 to 65 (a line's fields past 65 are read one by one).
 inline constexpr std::size_t CamposComLeitura = 64;
-template <int (*Limite)(int)>
 constexpr std::array<TLeituraCampo, CamposComLeitura> LeiturasDosCampos(std::span<const TDefCampo> campos) {
     std::array<TLeituraCampo, CamposComLeitura> r{};
     for (std::size_t i = 0; i < campos.size() && i < r.size(); ++i)
-        r[i] = LeituraDoCampo(campos[i], static_cast<int>(i) + 2, Limite(campos[i].Tamanho));
+        r[i] = LeituraDoCampo(campos[i], static_cast<int>(i) + 2, TEFD_LineBuilder::LimiteString(campos[i].Tamanho));
     return r;
 }
 
@@ -218,7 +217,7 @@ struct TDescritorRegistro {
     // Worked out from the fields, never given: they are looked at for every line read.
     int ProprioItem = CamposDoProprioItem(Campos);
     std::uint64_t Omitidos = CamposDeItemOmitido(Campos);
-    std::array<TLeituraCampo, CamposComLeitura> Leituras = LeiturasDosCampos<TEFD_LineBuilder::LimiteString>(Campos);
+    std::array<TLeituraCampo, CamposComLeitura> Leituras = LeiturasDosCampos(Campos);
 
     int QuantidadeNomes() const { return static_cast<int>(Nomes.empty() ? Campos.size() : Nomes.size()); }
     const char* Nome(int i) const {
