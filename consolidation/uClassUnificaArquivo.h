@@ -5,7 +5,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -290,7 +289,7 @@ private:
             std::exception_ptr Erro;
             long LinhaDoErro = 0;
         };
-        std::optional<TCadastros> Cadastros;
+        std::unique_ptr<TCadastros> Cadastros;
     };
     // Reads the registries of a file just read (its kept lines), for the block 0 pass to take in its turn.
     void LeCadastros(std::size_t VfArquivo, TArquivoLido& VfLido);

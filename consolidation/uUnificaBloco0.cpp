@@ -119,7 +119,8 @@ std::vector<std::string_view> TClassUnificaArquivo::CodigosDosCadastros() {
 void TClassUnificaArquivo::LeCadastros(std::size_t VfArquivo, TArquivoLido& VfLido) {
     const std::vector<TLeitorCodigo>& leitores = LeitoresDoBloco0().Cadastros;
     if (leitores.empty()) return;
-    TArquivoLido::TCadastros& c = VfLido.Cadastros.emplace();
+    VfLido.Cadastros = std::make_unique<TArquivoLido::TCadastros>();
+    TArquivoLido::TCadastros& c = *VfLido.Cadastros;
     c.Leitor.reset(new TClassUnificaArquivo(*this, TAjudante{}));
     c.Abertura.reset(new TEFD_Registro_0001);
     TClassUnificaArquivo& leitor = *c.Leitor;
@@ -147,7 +148,7 @@ void TClassUnificaArquivo::UnificaBloco0() {
         TMesclaAtiva ativa(mescla);
         const TLeitores0& leitores = LeitoresDoBloco0();
         for (std::size_t f = 0; f < MArquivos.size(); ++f) {
-            TArquivoLido::TCadastros* lidos = f < MLidos.size() && MLidos[f].Cadastros ? &*MLidos[f].Cadastros : nullptr;
+            TArquivoLido::TCadastros* lidos = f < MLidos.size() ? MLidos[f].Cadastros.get() : nullptr;
             if (!lidos) {
                 PercorreArquivo(f, leitores.Todos);
                 continue;
