@@ -168,8 +168,9 @@ struct TValorLido {
 
 // Whether an item stands as a decimal field with this many decimals writes its value under the Brazilian
 // settings: "[-]digits[,decimals]", the comma right before the last 'decimais' characters, no leading zero,
-// at most 15 significant digits (so that the value read is exactly the one written), no "-0".
-[[gnu::always_inline]] inline bool DecimalCanonico(std::string_view t, std::size_t decimais) {
+// at most 15 significant digits (so that the value read is exactly the one written), no "-0". 'linhaAntes':
+// the line has at least four bytes before the item (an item of a field after the line's code).
+[[gnu::always_inline]] inline bool DecimalCanonico(std::string_view t, std::size_t decimais, bool linhaAntes) {
     const std::size_t n = t.size();
     // Zero, the amount files hold most, with the decimals of values and of rates: compared whole.
     if (decimais == 2 && n == 4 && std::memcmp(t.data(), "0,00", 4) == 0) return true;
@@ -180,10 +181,10 @@ struct TValorLido {
     if (decimais && t[virgula] != ',') return false;
     const std::size_t nInteiro = virgula - inicio;
     if (nInteiro > 1 && t[inicio] == '0') return false;
-    if (std::endian::native == std::endian::little && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
-        // The usual amount, in one word ending where the item ends (an item of a field stands after the
-        // line's code, so the up to four bytes before it are the line's): the bytes before the item, the sign
-        // and the comma stand in as digits. Eight characters never hold more than 15 significant digits.
+    if (std::endian::native == std::endian::little && linhaAntes && n >= 4 && n <= 8 && !(inicio && t[inicio] == '0')) {
+        // The usual amount, in one word ending where the item ends (the up to four bytes before it are the
+        // line's): the bytes before the item, the sign and the comma stand in as digits. Eight characters never
+        // hold more than 15 significant digits.
         std::uint64_t w;
         std::memcpy(&w, t.data() + n - 8, 8);
         const std::uint64_t antes = (~std::uint64_t{0} >> (8 * n - 1)) >> 1;
@@ -225,9 +226,9 @@ inline bool DataCanonica(std::string_view t) {
 // Whether a non-empty item already stands as a number or date field of this reading writes its value under
 // the Brazilian settings: such an item reads without fail and is written as it is, with no conversion either
 // way. Widths are not looked at.
-[[gnu::always_inline]] inline bool NumeroCanonico(const TLeituraCampo& c, std::string_view t) {
+[[gnu::always_inline]] inline bool NumeroCanonico(const TLeituraCampo& c, std::string_view t, bool linhaAntes) {
     switch (c.Classe) {
-        case TClasseLeitura::Decimal: return DecimalCanonico(t, c.Decimais);
+        case TClasseLeitura::Decimal: return DecimalCanonico(t, c.Decimais, linhaAntes);
         case TClasseLeitura::Inteiro: return InteiroCanonico(t, c.Maximo);
         case TClasseLeitura::InteiroFixo: return t.size() == c.Tamanho && t.size() <= c.Maximo && SoDigitos(t.data(), t.size());
         case TClasseLeitura::Data: return DataCanonica(t);
@@ -249,10 +250,11 @@ inline bool DataCanonica(std::string_view t) {
 
 // How a field reads its item with no conversion, the line being the one the record keeps: SemConversao
 // when it cannot (the item is converted, which may fail); otherwise it refers to the item, and the item
-// stands as the field writes it or not. 'padrao': the usual settings are in force.
+// stands as the field writes it or not. 'padrao': the usual settings are in force. 'semInvalidos' and
+// 'linhaAntes' as TextoComoEscrito and DecimalCanonico take them.
 enum TSemConversao : unsigned { SemConversao = 0, Refere = 1, RefereComoEscrito = 3 };
 [[gnu::always_inline]] inline TSemConversao LeituraSemConversao(const TLeituraCampo& c, std::string_view t, bool padrao,
-                                                                bool semInvalidos) {
+                                                                bool semInvalidos, bool linhaAntes) {
     switch (c.Classe) {
         case TClasseLeitura::Lenta: return SemConversao;
         case TClasseLeitura::TextoVazio:
@@ -264,7 +266,7 @@ enum TSemConversao : unsigned { SemConversao = 0, Refere = 1, RefereComoEscrito 
     if (!padrao) return SemConversao;
     // A number or date standing as written needs only its width checked to go out as it is.
     if (t.empty()) return c.VazioComoEscrito ? RefereComoEscrito : SemConversao;  // no value, written empty
-    if (!NumeroCanonico(c, t)) return SemConversao;
+    if (!NumeroCanonico(c, t, linhaAntes)) return SemConversao;
     return c.Limite == 0 || t.size() <= c.Limite ? RefereComoEscrito : Refere;
 }
 
@@ -279,7 +281,7 @@ bool ItemPronto(const TDefCampo& d, std::string_view t) {
     if (t.empty())
         return VazioLidoSemValor(d) ||
                (d.Tipo == TTipoValor::Data && (d.Opcoes & (OpcaoCampo::VazioSemValor | OpcaoCampo::VazioZero)));
-    return (c.Limite == 0 || t.size() <= c.Limite) && NumeroCanonico(c, t);
+    return (c.Limite == 0 || t.size() <= c.Limite) && NumeroCanonico(c, t, false);
 }
 
 TValorLido ConverteItem(const TDefCampo& d, std::string_view t) {
@@ -409,6 +411,8 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
     const std::string_view* itens = VFItens.Cortados();
     // Items are cut at the bars: with no control character in them, none holds a character a field refuses.
     const bool semInvalidos = VFItens.CortadosSemControle();
+    // Every field's item stands at or after item 2: four bytes of the line before it there, before them all.
+    const bool linhaAntes = cortados > 2 && itens[2].data() >= VFItens.Linha().data() + 4;
     const TLeituraCampo* const leituras = MDescritor->Leituras.data();
     // Fields past 65 are not marked as referring to their items (MDaLinha has 64 bits).
     const int ultimoMarcado = refere ? std::min(ate, static_cast<int>(CamposComLeitura) + 1) : de - 1;
@@ -417,7 +421,7 @@ void TEFD_RegistroBase::LeCamposDe(const TItensLinha& VFItens, int de, int ate) 
     for (; n <= ultimoMarcado; ++n) {
         const TLeituraCampo& c = leituras[n - 2];
         if (c.Item < cortados) {
-            if (const TSemConversao l = LeituraSemConversao(c, itens[c.Item], padrao, semInvalidos)) {
+            if (const TSemConversao l = LeituraSemConversao(c, itens[c.Item], padrao, semInvalidos, linhaAntes)) {
                 const std::uint64_t bit = std::uint64_t{1} << (n - 2);
                 lidos |= bit;
                 if (l == RefereComoEscrito) prontos |= bit;
@@ -495,7 +499,7 @@ void TEFD_RegistroBase::LeItemDoCampo(const TItensLinha& VFItens, int n) {
     const bool naLinha = MLinha && n - 2 < 64 && VFItens.Linha().size() == MTamanhoLinha;
     const bool padrao = ConfiguracaoPadrao();
     const std::uint64_t bit = std::uint64_t{1} << ((n - 2) & 63);
-    if (const TSemConversao l = naLinha ? LeituraSemConversao(LeituraDe(d), t, padrao, false) : SemConversao) {
+    if (const TSemConversao l = naLinha ? LeituraSemConversao(LeituraDe(d), t, padrao, false, false) : SemConversao) {
         MarcaLidos(bit, l == RefereComoEscrito ? bit : 0);
         return;
     }

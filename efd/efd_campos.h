@@ -175,8 +175,8 @@ constexpr TLeituraCampo ClasseDoCampo(const TDefCampo& d, int limiteTexto) {
     return c;
 }
 
-// Field n's reading of its line: an item after the line's code (the tests may look at the bytes just before
-// it), or the field's own conversion for a field not read from the line.
+// Field n's reading of its line: an item after the line's code, or the field's own conversion for a field not
+// read from the line.
 constexpr TLeituraCampo LeituraDoCampo(const TDefCampo& d, int n, int limiteTexto) {
     const int item = d.Item ? d.Item : n;
     if ((d.Opcoes & OpcaoCampo::NaoLido) || item < 2 || item > 255) return {};

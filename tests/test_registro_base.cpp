@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -350,6 +352,25 @@ TEST(RegistroBase, ItemsReadAndWrittenAsTheirValuesSetByHand) {
     EXPECT_EQ(lido.TextoLinha(), "|0140|1234.50|");
 }
 
+
+// An amount right after a short code (tests and tools may read such lines) is read within its line: the line
+// alone in a buffer of its own size, nothing before it may be looked at (AddressSanitizer builds tell).
+TEST(RegistroBase, AnAmountRightAfterAShortCodeIsReadWithinItsLine) {
+    const std::pair<std::string, double> casos[] = {
+        {"|X|1,50|", 1.5}, {"||1,50|", 1.5}, {"|Y|-1,50|", -1.5}, {"|X|1234,50|", 1234.5}, {"|0140|1234,50|", 1234.5}};
+    for (const auto& [texto, valor] : casos) {
+        SCOPED_TRACE(texto);
+        const TDescritorRegistro decimal{rgEFD0140, std::span<const TDefCampo>(&CamposDeUmValor[0], 1),
+                                         &NenhumTipoRegistro};
+        auto bytes = std::make_unique<char[]>(texto.size());
+        std::memcpy(bytes.get(), texto.data(), texto.size());
+        TRegistroTeste r(decimal);
+        r.LeCampos(TItensLinha(std::string_view(bytes.get(), texto.size())));
+        const std::string item = texto.substr(texto.find('|', texto.find('|') + 1) + 1);
+        EXPECT_EQ(r.Valor(2), TVariante(valor));
+        EXPECT_EQ(r.TextoLinha(), "|0140|" + item);
+    }
+}
 
 // A line that stands as the record writes it goes out whole; anything that makes it differ is written
 // field by field.
