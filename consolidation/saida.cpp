@@ -266,6 +266,8 @@ public:
     // a file that changed meanwhile is told as that.
     // Told each piece once it is copied, on the thread that copies it.
     TCopiaPedaco MCopiado;
+    // Bytes known to follow from the first piece copied on (never more than the file will have there).
+    std::uint64_t MReserva = 0;
     void Conclui(const std::function<void()>& confere = {}) {
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty()) Entrega();
@@ -391,12 +393,6 @@ private:
     std::vector<TCopia> MCopias;  // pieces not yet handed to the writer (never together with bytes in MAtual)
     std::uint64_t MBytesCopias = 0;
     std::uint64_t MPosicao = 0;  // bytes handed over so far
-
-public:
-    // Bytes known to follow from the first piece copied on (never more than the file will have there).
-    std::uint64_t MReserva = 0;
-
-private:
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;

@@ -200,9 +200,13 @@ TClassUnificaArquivo::TClassUnificaArquivo(const TClassUnificaArquivo& VfPrincip
 
 // The header is this engine's own, which the helpers only borrow: it is never taken back, so the helpers
 // still being made on the other thread read it while this one takes the others' records.
-void TClassUnificaArquivo::TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura) {
+void TClassUnificaArquivo::TomaParte(const TClassUnificaArquivo& VfAjudante, TEFD_RegistroBase& VfParte) {
+    const TEFD_TipoRegistro abertura = VfParte.Reg();
+    TEFD_ColecaoRegistros& lidos = VfParte.Itens();
+    for (TEFD_RegistroBase* r : lidos) MAtual[abertura]->Itens().Add(r);
+    lidos.Clear();
     for (std::size_t t = 0; t < MAtual.size(); ++t)
-        if (VfAjudante.MAtual[t] && t != VfAbertura && t != rgEFD0000) {
+        if (VfAjudante.MAtual[t] && t != abertura && t != rgEFD0000) {
             MAtual[t] = VfAjudante.MAtual[t];
             MArquivoDoAtual[t] = VfAjudante.MArquivoDoAtual[t];
         }

@@ -139,12 +139,12 @@ public:
     // A record carried as its line stands (the codes no class reads).
     static std::unique_ptr<TEFD_RegistroBase> ConstroiCarregado(TClassUnificaArquivo& u, const TItensLinha&,
                                                                 TEFD_TipoRegistro VfTipo);
-    // A pass's own readers followed by one row for every other code of the layout that 'VfDaPassagem'
-    // gives the pass: carried under its official parent, or merged by key when it is a company-level
-    // record. Openings, closers, block 9 and the head office's 0100 and 0110 get no row.
     // The codes of the establishments' registries (an 0140 and every row under it), read as each file is read
     // when its documents go out as read; none when some code is also read by the block 0 pass's other rows.
     static std::vector<std::string_view> CodigosDosCadastros();
+    // A pass's own readers followed by one row for every other code of the layout that 'VfDaPassagem'
+    // gives the pass: carried under its official parent, or merged by key when it is a company-level
+    // record. Openings, closers, block 9 and the head office's 0100 and 0110 get no row.
     static std::vector<TLeitorCodigo> ComCarregados(std::span<const TLeitorCodigo> VfProprios,
                                                     bool (*VfDaPassagem)(std::string_view VfCodigo));
 
@@ -187,12 +187,7 @@ public:
                 ajudante.MAtual[partes[f]->Reg()] = partes[f].get();
                 ajudante.PercorreArquivo(f, VfLeitores);
             },
-            [&](TClassUnificaArquivo& ajudante, std::size_t f) {
-                const TEFD_TipoRegistro abertura = partes[f]->Reg();
-                TEFD_ColecaoRegistros& lidos = partes[f]->Itens();
-                for (TEFD_RegistroBase* r : lidos) MAtual[abertura]->Itens().Add(r);
-                lidos.Clear();
-                TomaAtuais(ajudante, abertura);
+            [&](TClassUnificaArquivo& ajudante, std::size_t f) { TomaParte(ajudante, *partes[f]);
             });
     }
 
@@ -322,8 +317,10 @@ private:
     // The size and modification time of each file when it was first read.
     std::vector<TLeituraEmPartes::TIdentidade> MIdentidades;
     std::vector<char> MResumosNecessarios;  // per input: its digest is made as it is read
-    // Takes a helper's current records (those it read: not its opening record VfAbertura).
-    void TomaAtuais(const TClassUnificaArquivo& VfAjudante, TEFD_TipoRegistro VfAbertura);
+    // Takes what a helper read under an opening record of its own, 'VfParte': its records go under this
+    // engine's current record of that kind, and the helper's current records (but that opening) become this
+    // engine's.
+    void TomaParte(const TClassUnificaArquivo& VfAjudante, TEFD_RegistroBase& VfParte);
 
     // Progress after a file loaded or a pass done.
     void Progride(std::string_view VfEtapa, bool VfArquivo);

@@ -1,5 +1,5 @@
-#include <array>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <sys/stat.h>
 #include <unordered_set>

@@ -156,12 +156,8 @@ void TClassUnificaArquivo::UnificaBloco0() {
             // The registries were read with the file: the rest of its lines, up to the line where they failed.
             PercorreLinhas(MArquivos[f], f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
             if (lidos->Erro) std::rethrow_exception(lidos->Erro);
-            TEFD_RegistroBase* abertura = MAtual[rgEFD0001];
-            TEFD_ColecaoRegistros& cadastros = lidos->Abertura->Itens();
-            for (TEFD_RegistroBase* r : cadastros) abertura->Itens().Add(r);
-            cadastros.Clear();
+            TomaParte(*lidos->Leitor, *lidos->Abertura);
             for (const auto& [i, codigo] : lidos->Levadas) MRelatorio->MarcaLevada(f, i, codigo);
-            TomaAtuais(*lidos->Leitor, rgEFD0001);
         }
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "efd/efd_bloco_C.h"
 
+#include <algorithm>
 #include <cctype>
 #include <typeinfo>
 

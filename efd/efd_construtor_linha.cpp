@@ -246,7 +246,7 @@ void TEFD_LineBuilder::AddTipo(TEFD_TipoRegistro VFTipo) {
         return;
     }
     if (CampoNaoGerado()) return;
-    Acrescenta(CampoIgnorado() ? std::string_view{} : CodigoRegistro(VFTipo));
+    Acrescenta(CampoIgnorado() ? std::string_view{} : codigo);
 }
 
 void TEFD_LineBuilder::AddVazio() { AddCampo({}, 0); }

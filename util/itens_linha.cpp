@@ -49,9 +49,17 @@ bool TItensLinha::CortaAte(int n) const {
         MControle = MControle || controle != 0;
         return alvo < k;
     };
-    // Every bar of a block of 64 bytes taken in turn; once past the item asked, the cut steps back to it.
-    for (; p + 64 <= tamanho; p += 64) {
-        const palavras::TBloco64 bloco = palavras::Bloco64(base + p);
+    // Every bar of a block of 64 bytes taken in turn; once past the item asked, the cut steps back to it. The
+    // last bytes (fewer than 64) are a block filled up with a byte that is neither a bar nor a control character.
+    for (; p < tamanho; p += 64) {
+        char resto[64];
+        const char* bytes = base + p;
+        if (tamanho - p < 64) {
+            std::memset(resto, 'x', sizeof resto);
+            std::memcpy(resto, bytes, tamanho - p);
+            bytes = resto;
+        }
+        const palavras::TBloco64 bloco = palavras::Bloco64(bytes);
         controle |= bloco.Controle;
         for (std::uint64_t barras = bloco.Barras; barras; barras &= barras - 1) {
             const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(barras));
@@ -63,21 +71,6 @@ bool TItensLinha::CortaAte(int n) const {
             inicio = static_cast<std::size_t>(itens[alvo].data() + itens[alvo].size() - base) + 1;
         }
         if (k > alvo) return para(false);
-    }
-    // What is left, less than 64 bytes, as a block of its own filled up with a byte that is neither a bar nor
-    // a control character.
-    if (p < tamanho) {
-        char resto[64];
-        std::memset(resto, 'x', sizeof resto);
-        std::memcpy(resto, base + p, tamanho - p);
-        const palavras::TBloco64 bloco = palavras::Bloco64(resto);
-        controle |= bloco.Controle;
-        for (std::uint64_t barras = bloco.Barras; barras; barras &= barras - 1) {
-            const std::size_t barra = p + static_cast<std::size_t>(std::countr_zero(barras));
-            itens[k++] = std::string_view(base + inicio, barra - inicio);
-            inicio = barra + 1;
-            if (k > alvo) return para(false);
-        }
     }
     // The last piece: an item only when it is not empty, or when it is the whole line.
     if (inicio < tamanho || k == 0) itens[k++] = std::string_view(base + inicio, tamanho - inicio);
