@@ -228,17 +228,21 @@ void TRelatorioUnificacao::VerificaEntradas() {
         MAvisos.push_back(
             Formata("O estabelecimento de CNPJ %s aparece em mais de um arquivo: %s.", {Exibe(cnpj), nomes}));
     }
-    // The same content under two names: files of one size and one digest (made now from the file when
-    // its reading left it out).
-    auto resumo = [](const TArquivoRelatorio& a) {
-        return a.ResumoLido ? std::optional<std::uint64_t>(a.Resumo.Valor()) : ResumoDoArquivo(a.Caminho);
+    // The same content under two names: files of one size and one digest (made now from the file, once,
+    // when its reading left it out).
+    std::vector<std::optional<std::optional<std::uint64_t>>> resumos(MArquivos.size());
+    auto resumo = [&](std::size_t i) {
+        const TArquivoRelatorio& a = MArquivos[i];
+        if (!resumos[i])
+            resumos[i] = a.ResumoLido ? std::optional<std::uint64_t>(a.Resumo.Valor()) : ResumoDoArquivo(a.Caminho);
+        return *resumos[i];
     };
     for (std::size_t i = 0; i < MArquivos.size(); ++i)
         for (std::size_t j = i + 1; j < MArquivos.size(); ++j) {
             const auto& a = MArquivos[i];
             const auto& b = MArquivos[j];
             if (a.Caminho == b.Caminho || a.Tamanho != b.Tamanho) continue;
-            const std::optional<std::uint64_t> ra = resumo(a), rb = resumo(b);
+            const std::optional<std::uint64_t> ra = resumo(i), rb = resumo(j);
             if (ra && rb && *ra == *rb)
                 MAvisos.push_back(Formata("Os arquivos \"%s\" e \"%s\" têm o mesmo conteúdo.", {a.Caminho, b.Caminho}));
         }
