@@ -38,8 +38,8 @@ TEST(CorteDeLinha, ItemsAsTheLineGivesThem) {
     EXPECT_EQ(CodigoDaLinha("nada"), "");
 }
 
-// Lines long enough to be searched a word or a block of 64 bytes at a time, a bar at every place of a word, among bytes that differ
-// from a bar only in their top bit or in one low bit: the items a byte-by-byte cut gives.
+// Lines cut a block of 64 bytes at a time (the last bytes a block filled up), a bar at every place, among
+// bytes that differ from a bar only in their top bit or in one low bit: the items a byte-by-byte cut gives.
 TEST(CorteDeLinha, LongLinesCutAsByteByByte) {
     auto porByte = [](const std::string& linha) {
         std::vector<std::string> r;
