@@ -208,6 +208,22 @@ TLeituraEmPartes::~TLeituraEmPartes() {
     if (MFd >= 0) ::close(MFd);
 }
 
+void TLeituraEmPartes::Esquece(std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) const {
+    if (MFd < 0 || !MComum) return;
+    std::sort(VfMantidos.begin(), VfMantidos.end());
+    std::uint64_t de = 0;
+    auto esquece = [&](std::uint64_t ate) {
+        // The system keeps the pages a stretch kept shares with the stretch given.
+        if (ate > de)
+            ::posix_fadvise(MFd, static_cast<off_t>(de), static_cast<off_t>(ate - de), POSIX_FADV_DONTNEED);
+    };
+    for (const auto& [inicio, tamanho] : VfMantidos) {
+        esquece(std::min(inicio, MBytesLidos));
+        de = std::max(de, inicio + tamanho);
+    }
+    esquece(MBytesLidos);
+}
+
 bool TLeituraEmPartes::Enche() {
     if (MFimArquivo) return false;
     TBlocoBytes& b = *MBytes;

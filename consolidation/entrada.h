@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <sys/stat.h>
 
@@ -81,6 +82,11 @@ public:
     void Resto(const std::function<void(std::string_view)>& VfParte);
     // Bytes read so far.
     std::uint64_t BytesLidos() const { return MBytesLidos; }
+    // Tells the system that the bytes read so far will not be read again, but for the stretches 'VfMantidos'
+    // (start, size; any order): their pages may leave its cache. Advice only, for files larger than memory,
+    // whose pages would otherwise crowd out those still to come: nothing read changes, and a stretch read
+    // again comes from the disk.
+    void Esquece(std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) const;
     // The file as it was when opened, to find out whether it changed before a second reading.
     struct TIdentidade {
         std::uint64_t Tamanho = 0;

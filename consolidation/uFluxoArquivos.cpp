@@ -257,6 +257,14 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         relatorio.Tamanho = leitura.BytesLidos();
         relatorio.Codificacao = exame.Resultado();
         relatorio.Avisos = verificacao.Avisos(relatorio);
+        // Of the file's bytes only the stretches the output copies are read again: the others leave the
+        // system's cache now, before the later files', the body's and the output's pages crowd it.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
+        for (const std::unique_ptr<TEFD_Trecho>& trecho : VfLido.Trechos)
+            if (trecho)
+                for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos)
+                    if (p.Origem == static_cast<int>(VfArquivo)) copiados.emplace_back(p.Inicio, p.Tamanho);
+        leitura.Esquece(std::move(copiados));
         LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
@@ -151,6 +152,127 @@ TEST(Fluxo, LinesThatStandAsTheyGoOutAreCopiedFromTheirFile) {
     ASSERT_EQ(::stat((p / "saida.txt").c_str(), &st), 0);
     EXPECT_LE(static_cast<std::uint64_t>(st.st_blocks) * 512,
               (static_cast<std::uint64_t>(st.st_size) + 4095) / 4096 * 4096 + static_cast<std::uint64_t>(st.st_blksize));
+}
+
+namespace {
+// Whether each page of the file is in the system's cache.
+std::vector<bool> PaginasNoCache(const std::string& caminho) {
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size == 0) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    const auto tamanho = static_cast<std::size_t>(st.st_size);
+    void* mapa = ::mmap(nullptr, tamanho, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapa == MAP_FAILED) return {};
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> v((tamanho + static_cast<std::size_t>(pagina) - 1) / static_cast<std::size_t>(pagina));
+    const bool ok = ::mincore(mapa, tamanho, v.data()) == 0;
+    ::munmap(mapa, tamanho);
+    std::vector<bool> no;
+    if (ok)
+        for (unsigned char c : v) no.push_back((c & 1) != 0);
+    return no;
+}
+
+// Puts the file on the disk and reads it back from there, so that its pages are in the cache as a reading
+// leaves them (not as the writing did), and may leave it.
+void GravaNoDiscoELe(const std::string& caminho) {
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fsync(fd), 0);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    char buf[1 << 16];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    ::close(fd);
+}
+}  // namespace
+
+// Once a file is read, its pages leave the system's cache but those of the stretches the output copies from
+// it: a set larger than memory does not crowd the cache with bytes not read again. Advice the system takes
+// on a disk; where it keeps every page whatever it is told, the test says so and stops.
+TEST(Fluxo, OnlyTheStretchesCopiedFromAFileStayInTheSystemsCache) {
+    TPastaTemporaria p;
+    {
+        const std::string teste = p.GravaBytes("teste.bin", std::string(1 << 16, 'x'));
+        GravaNoDiscoELe(teste);
+        const int fd = ::open(teste.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        const std::vector<bool> paginas = PaginasNoCache(teste);
+        if (paginas.empty() || std::count(paginas.begin(), paginas.end(), true) > 0)
+            GTEST_SKIP() << "the file system of " << p.Caminho() << " keeps its pages in the cache when told not to";
+    }
+    // Runs of lines that go out as they stand (copied) between runs that do not (an amount with no decimals).
+    std::string mudado = C100("8");
+    mudado.replace(mudado.find("|1000,00|"), 9, "|1000|");
+    Linhas linhas = Com(apoio::CabecalhoMatriz(), {"|0140|E2|FILIAL|11222333000262|SP|123|3550308|||", "|0990|6|",
+                                                  "|C001|0|", "|C010|11222333000262|2|"});
+    for (int trecho = 0; trecho < 5; ++trecho)
+        for (int k = 0; k < (trecho % 2 == 0 ? 150 : 2000); ++k) {
+            if (trecho % 2 == 0) {
+                linhas.push_back(C100(std::to_string(trecho * 1000 + k)));
+                linhas.push_back(C170("A"));
+            } else {
+                linhas.push_back(mudado);
+            }
+        }
+    linhas.push_back("|C990|" + std::to_string(linhas.size() - apoio::CabecalhoMatriz().size() - 1) + "|");
+    linhas.push_back("|9999|" + std::to_string(linhas.size() + 1) + "|");
+    const std::string matriz = apoio::DirExemplos() + "/matriz.txt";
+    const std::string filial = p.Grava("filial.txt", linhas);
+    GravaNoDiscoELe(filial);
+
+    TCorpoDaSaida corpo(p / "saida.txt");
+    TClassUnificaArquivo unifica;
+    unifica.MEmFluxo = true;
+    unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
+    unifica.MCopiaDasEntradas = 8192;
+    auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
+    for (const TEFD_RegistroBase* bloco : raiz->Itens())
+        if (const TEFD_ColecaoRegistros* partes = bloco->ItensSeExistem())
+            for (const TEFD_RegistroBase* parte : *partes)
+                if (const TEFD_Trecho* t = ComoTrecho(parte))
+                    for (const auto& pedaco : t->Pedacos)
+                        if (pedaco.Origem == 1) copiados.emplace_back(pedaco.Inicio, pedaco.Tamanho);
+    ASSERT_EQ(copiados.size(), 3u) << "the three runs that stand as written are copied";
+
+    const std::vector<bool> paginas = PaginasNoCache(filial);
+    ASSERT_FALSE(paginas.empty());
+    // The system drops whole groups of pages only (as it read them in): a group that reaches into a stretch
+    // kept stays whole, so a few pages beside each stretch kept may stay.
+    const auto pagina = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::size_t copiadas = 0, naoCopiadas = 0, ficaram = 0;
+    for (std::size_t k = 0; k + 1 < paginas.size(); ++k) {
+        const std::uint64_t inicio = k * pagina, fim = inicio + pagina;
+        const bool todaCopiada = std::any_of(copiados.begin(), copiados.end(), [&](const auto& c) {
+            return c.first <= inicio && fim <= c.first + c.second;
+        });
+        const bool nadaCopiado = std::none_of(copiados.begin(), copiados.end(), [&](const auto& c) {
+            return c.first < fim && inicio < c.first + c.second;
+        });
+        if (todaCopiada) {
+            ++copiadas;
+            EXPECT_TRUE(paginas[k]) << "page " << k << " of a stretch copied left the cache";
+        } else if (nadaCopiado) {
+            ++naoCopiadas;
+            if (paginas[k]) ++ficaram;
+        }
+    }
+    EXPECT_GT(copiadas, 20u);
+    ASSERT_GT(naoCopiadas, 150u);
+    EXPECT_LT(ficaram * 10, naoCopiadas) << ficaram << " of " << naoCopiadas << " pages not copied stayed";
+
+    // What is copied comes out the same, wherever it is read from.
+    corpo.Confere();
+    TEFD_Arquivo arquivo;
+    GravaSaidaComCorpo(p / "saida.txt", {matriz, filial}, raiz.get(), arquivo, corpo, unifica.EntradasLidas());
+    EXPECT_EQ(LinhasDoArquivo(p / "saida.txt"), apoio::Consolida(matriz, {filial}));
 }
 
 // An input copied from that is no longer as it was read (size, or modification time) stops the writing with
