@@ -117,7 +117,13 @@ for i in "${!tamanhos[@]}"; do
     continue
   fi
 
-  cat "${entradas[@]}" > /dev/null  # the same page cache state for both measures
+  # The same page cache state before every measure: the inputs read once (the consolidation tells the system
+  # their pages are not needed again once it has read them, which would leave the next copy reading the disk),
+  # and the disk's pending writes flushed.
+  prepara() {
+    cat "${entradas[@]}" > /dev/null
+    sync
+  }
   # The held copy holds the whole input in memory: left out when that is over half the memory available.
   disponivel=$(awk '/MemAvailable/ {printf "%.0f", $2 * 1024}' /proc/meminfo)
   inteira=$([ $((2 * bytes)) -le "$disponivel" ] && echo 1 || echo 0)
@@ -128,17 +134,18 @@ for i in "${!tamanhos[@]}"; do
   medidas_cons=()
   for ((r = 1; r <= REPETICOES; r++)); do
     copia=$pasta/copia.out
-    sync
+    prepara
     "$MEDE" --saida "$copia" cat "${entradas[@]}" 2> "$pasta/copia.medida"
     rm -f "$copia"
     medidas_copia+=("$(campo segundos "$pasta/copia.medida") $(campo cpu "$pasta/copia.medida")")
     if [ "$inteira" = 1 ]; then
+      prepara
       "$MEDE" "$INTEIRA" "$copia" "${entradas[@]}" 2> "$pasta/inteira.medida"
       rm -f "$copia"
       medidas_inteira+=("$(campo segundos "$pasta/inteira.medida")")
     fi
     saida=$pasta/consolidado.out
-    sync
+    prepara
     if ! "$MEDE" "$SPED" "${entradas[@]}" -o "$saida" > /dev/null 2> "$pasta/consolidacao.medida"; then
       cat "$pasta/consolidacao.medida" >&2
       rm -f "$saida"
