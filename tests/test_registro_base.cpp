@@ -14,6 +14,7 @@
 #include "efd/efd_bloco_C.h"
 #include "efd/efd_bloco_M.h"
 #include "util/configuracao_regional.h"
+#include "util/memoria.h"
 
 namespace {
 
@@ -412,6 +413,27 @@ TEST(RegistroBase, LinesThatStandAsWrittenAndTheOnesThatDoNot) {
     EXPECT_EQ(r->TextoLinha(), "|0140|P1|ANA|007|1234.50|05032024|");
 }
 
+
+// A block of bytes that grows keeps what it holds, through sizes below and above a large page, and what is
+// written after each growth stays through the next.
+TEST(BlocoBytes, GrowingKeepsEveryByte) {
+    auto byte = [](std::size_t k) { return static_cast<char>((k * 7919) >> 3); };
+    TBlocoBytes b(100);
+    std::size_t cheio = 0;
+    for (std::size_t capacidade : {std::size_t{5000}, std::size_t{1} << 20, std::size_t{3} << 20,
+                                   std::size_t{9} << 20, std::size_t{21} << 20}) {
+        const std::size_t antes = cheio;
+        b.Reserva(capacidade);
+        ASSERT_GE(b.Capacidade(), capacidade);
+        for (std::size_t k = 0; k < antes; ++k)
+            ASSERT_EQ(b.Dados()[k], byte(k)) << "byte " << k << " after growing to " << capacidade;
+        for (std::size_t k = antes; k < b.Capacidade(); ++k) b.Dados()[k] = byte(k);
+        cheio = b.Capacidade();
+        b.SetTamanho(cheio);
+    }
+    EXPECT_EQ(b.Texto().size(), cheio);
+    EXPECT_EQ(b.Texto()[cheio - 1], byte(cheio - 1));
+}
 
 TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     std::vector<std::unique_ptr<TRegistroTeste>> registros;
