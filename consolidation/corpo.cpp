@@ -172,7 +172,16 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
                 });
             }),
             VfCancelamento, [&] { entradas.Confere(); },
-            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) { liberador.Copiado(origem, inicio, tamanho); },
+            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+                if (origem == VfCorpo.Descritor()) {
+                    liberador.Copiado(origem, inicio, tamanho);
+                } else if (tamanho > 0) {
+                    // A stretch of an input is copied once: its pages may leave the cache, as the rest of
+                    // the input's did once it was read.
+                    ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho),
+                                    POSIX_FADV_DONTNEED);
+                }
+            },
             BytesCopiados(*VfRaiz));
     } catch (const EUnificacaoCancelada&) {
         throw;

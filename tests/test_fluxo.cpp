@@ -192,9 +192,10 @@ void GravaNoDiscoELe(const std::string& caminho) {
 }  // namespace
 
 // Once a file is read, its pages leave the system's cache but those of the stretches the output copies from
-// it: a set larger than memory does not crowd the cache with bytes not read again. Advice the system takes
-// on a disk; where it keeps every page whatever it is told, the test says so and stops.
-TEST(Fluxo, OnlyTheStretchesCopiedFromAFileStayInTheSystemsCache) {
+// it, which leave once copied: a set larger than memory does not crowd the cache with bytes not read again.
+// Advice the system takes on a disk; where it keeps every page whatever it is told, the test says so and
+// stops.
+TEST(Fluxo, AFilesPagesLeaveTheSystemsCacheOnceReadForTheLastTime) {
     TPastaTemporaria p;
     {
         const std::string teste = p.GravaBytes("teste.bin", std::string(1 << 16, 'x'));
@@ -268,10 +269,14 @@ TEST(Fluxo, OnlyTheStretchesCopiedFromAFileStayInTheSystemsCache) {
     ASSERT_GT(naoCopiadas, 150u);
     EXPECT_LT(ficaram * 10, naoCopiadas) << ficaram << " of " << naoCopiadas << " pages not copied stayed";
 
-    // What is copied comes out the same, wherever it is read from.
+    // What is copied comes out the same, wherever it is read from; once copied, those pages leave too.
     corpo.Confere();
     TEFD_Arquivo arquivo;
     GravaSaidaComCorpo(p / "saida.txt", {matriz, filial}, raiz.get(), arquivo, corpo, unifica.EntradasLidas());
+    const std::vector<bool> depois = PaginasNoCache(filial);
+    ASSERT_EQ(depois.size(), paginas.size());
+    EXPECT_LT(static_cast<std::size_t>(std::count(depois.begin(), depois.end(), true)) * 10, depois.size())
+        << "pages still in the cache once the output is written";
     EXPECT_EQ(LinhasDoArquivo(p / "saida.txt"), apoio::Consolida(matriz, {filial}));
 }
 
