@@ -1,5 +1,6 @@
 #include "consolidation/corpo.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -93,8 +94,12 @@ public:
     }
     ~TLiberaCorpo() {
         {
+            // The pieces still waiting go with the body itself, which is removed next: freeing the room of
+            // a whole file at once costs less than hole by hole.
             std::lock_guard trava(MTrava);
+            MPedacos.clear();
             MFim = true;
+            MParar = true;
         }
         MTem.notify_one();
         if (MLiberador.joinable()) MLiberador.join();
@@ -123,7 +128,7 @@ private:
                 pedacos.swap(MPedacos);
             }
             for (const auto& [inicio, tamanho] : pedacos)
-                if (::fallocate(MCorpo, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(inicio),
+                if (MParar || ::fallocate(MCorpo, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(inicio),
                                 static_cast<off_t>(tamanho)) != 0)
                     return;
         }
@@ -134,6 +139,7 @@ private:
     std::condition_variable MTem;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> MPedacos;
     bool MFim = false;
+    std::atomic<bool> MParar{false};  // also read between holes, without the lock
     std::thread MLiberador;
 };
 }  // namespace
