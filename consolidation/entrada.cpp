@@ -208,20 +208,31 @@ TLeituraEmPartes::~TLeituraEmPartes() {
     if (MFd >= 0) ::close(MFd);
 }
 
-void TLeituraEmPartes::Esquece(std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) const {
-    if (MFd < 0 || !MComum) return;
+std::uint64_t TLeituraEmPartes::PosicaoSeguinte() const {
+    return MBytesLidos - (MBytes->Tamanho() - MInicio);
+}
+
+void TLeituraEmPartes::Esquece(std::uint64_t VfAte, std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) {
+    VfAte = std::min(VfAte, MBytesLidos);
+    if (MFd < 0 || !MComum || VfAte <= MEsquecidoAte) return;
     std::sort(VfMantidos.begin(), VfMantidos.end());
-    std::uint64_t de = 0;
+    // The system lets go of pages in whole groups (up to a large page each) that lie wholly in the stretch
+    // told: a group across the last point told stays, so each time the stretch starts that much before it,
+    // but never in a stretch kept.
+    constexpr std::uint64_t Volta = std::uint64_t{2} << 20;
+    std::uint64_t de = std::max(MFimMantido, MEsquecidoAte > Volta ? MEsquecidoAte - Volta : 0);
     auto esquece = [&](std::uint64_t ate) {
-        // The system keeps the pages a stretch kept shares with the stretch given.
         if (ate > de)
             ::posix_fadvise(MFd, static_cast<off_t>(de), static_cast<off_t>(ate - de), POSIX_FADV_DONTNEED);
     };
     for (const auto& [inicio, tamanho] : VfMantidos) {
-        esquece(std::min(inicio, MBytesLidos));
+        if (inicio >= VfAte) break;
+        esquece(inicio);
         de = std::max(de, inicio + tamanho);
+        MFimMantido = std::max(MFimMantido, inicio + tamanho);
     }
-    esquece(MBytesLidos);
+    esquece(VfAte);
+    MEsquecidoAte = VfAte;
 }
 
 bool TLeituraEmPartes::Enche() {

@@ -82,11 +82,15 @@ public:
     void Resto(const std::function<void(std::string_view)>& VfParte);
     // Bytes read so far.
     std::uint64_t BytesLidos() const { return MBytesLidos; }
-    // Tells the system that the bytes read so far will not be read again, but for the stretches 'VfMantidos'
-    // (start, size; any order): their pages may leave its cache. Advice only, for files larger than memory,
-    // whose pages would otherwise crowd out those still to come: nothing read changes, and a stretch read
-    // again comes from the disk.
-    void Esquece(std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) const;
+    // Where in the file the bytes not yet handed out start.
+    std::uint64_t PosicaoSeguinte() const;
+    // Tells the system that the bytes read before 'VfAte' (at most those read so far) and not told before
+    // will not be read again, but for the stretches 'VfMantidos' (start, size; any order): their pages may
+    // leave its cache. Advice only, for files larger than memory, whose pages would otherwise crowd out those
+    // still to come: nothing read changes, and a stretch read again comes from the disk.
+    void Esquece(std::uint64_t VfAte, std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos);
+    // The bytes before this were told to Esquece.
+    std::uint64_t EsquecidoAte() const { return MEsquecidoAte; }
     // The file as it was when opened, to find out whether it changed before a second reading.
     struct TIdentidade {
         std::uint64_t Tamanho = 0;
@@ -121,6 +125,8 @@ private:
     bool MPrimeira = true;
     long MNumero = 0;
     std::uint64_t MBytesLidos = 0;
+    std::uint64_t MEsquecidoAte = 0;
+    std::uint64_t MFimMantido = 0;  // where the last stretch kept that Esquece was told of ends
     std::uint64_t MPosicao = 0;
     std::string_view MQuebra;
 };

@@ -141,3 +141,10 @@ std::unique_ptr<TEFD_Trecho> TFluxoBloco::Conclui() {
     Guarda();
     return std::move(MTrecho);
 }
+
+void TFluxoBloco::PedacosNovosDaEntrada(std::vector<std::pair<std::uint64_t, std::uint64_t>>& VfPedacos) {
+    const auto& pedacos = MTrecho->Pedacos;
+    for (; MPedacosDados < pedacos.size(); ++MPedacosDados)
+        if (pedacos[MPedacosDados].Origem >= 0)
+            VfPedacos.emplace_back(pedacos[MPedacosDados].Inicio, pedacos[MPedacosDados].Tamanho);
+}

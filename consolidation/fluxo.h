@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "consolidation/uRelatorio.h"
@@ -57,6 +58,11 @@ public:
     void GuardaLinhas();
     // Releases what is left and hands over the part, with its last text stored.
     std::unique_ptr<TEFD_Trecho> Conclui();
+    // Where the run of lines being taken from the input starts (it may yet become a piece of it), or the
+    // largest value when there is none; and the pieces of the input made since the last call, added to
+    // 'VfPedacos' (start, size).
+    std::uint64_t InicioDaCopiaAberta() const { return MCopia.Tamanho > 0 ? MCopia.Inicio : UINT64_MAX; }
+    void PedacosNovosDaEntrada(std::vector<std::pair<std::uint64_t, std::uint64_t>>& VfPedacos);
 
     // What the reading counted, given to the report only once the block is read to its end: lines carried per
     // code, and values the output does not carry per field.
@@ -98,6 +104,7 @@ private:
     // MTexto from MInicioDaCopia on.
     TEFD_Trecho::TPedaco MCopia{-1, 0, 0};
     bool MCopiaFirme = false;
+    std::size_t MPedacosDados = 0;  // the part's pieces PedacosNovosDaEntrada has looked at
     std::size_t MInicioDaCopia = 0;
 };
 

@@ -58,6 +58,11 @@ public:
     // Told the path of a file about to be read a second time (a block whose lines are out of the order it can
     // go out in), from the thread that reads it.
     std::function<void(const std::string&)> MAntesDeReler;
+    // The size of the parts a file whose documents go out as read is read in.
+    std::size_t MParteDaLeitura = std::size_t{8} << 20;
+    // Told, from the thread reading it, each time the bytes of the file of that index before that position
+    // have left the system's cache (but the stretches the output copies from it, which leave once copied).
+    std::function<void(std::size_t, std::uint64_t)> MAoEsquecer;
     // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.
     std::string MTerminadorCorpo = "\r\n";
     // With MCorpo: runs of at least this many bytes of lines that go out exactly as they stand in a file read

@@ -233,7 +233,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             LeCadastros(VfArquivo, VfLido);
             return;
         }
-        TLeituraEmPartes leitura(caminho);
+        TLeituraEmPartes leitura(caminho, MParteDaLeitura);
         // A file of a size no other input has needs no digest: it is made later only if the sizes turn
         // out alike after all (a file changed as it was read).
         if (VfArquivo >= MResumosNecessarios.size() || MResumosNecessarios[VfArquivo])
@@ -257,14 +257,15 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         relatorio.Tamanho = leitura.BytesLidos();
         relatorio.Codificacao = exame.Resultado();
         relatorio.Avisos = verificacao.Avisos(relatorio);
-        // Of the file's bytes only the stretches the output copies are read again: the others leave the
-        // system's cache now, before the later files', the body's and the output's pages crowd it.
+        // What the reading has not yet let go of (it does as it goes): of the file's bytes only the stretches
+        // the output copies are read again.
         std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
         for (const std::unique_ptr<TEFD_Trecho>& trecho : VfLido.Trechos)
             if (trecho)
                 for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos)
                     if (p.Origem == static_cast<int>(VfArquivo)) copiados.emplace_back(p.Inicio, p.Tamanho);
-        leitura.Esquece(std::move(copiados));
+        leitura.Esquece(leitura.BytesLidos(), std::move(copiados));
+        if (MAoEsquecer) MAoEsquecer(VfArquivo, leitura.EsquecidoAte());
         LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();
@@ -312,6 +313,18 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             for (TEstadoBloco& e : blocos)
                 if (e.Fluxo) e.Fluxo->GuardaLinhas();
             InvalidaCorteDeLinhas();
+            // The bytes read are not read again but for the pieces the output copies from the file: those
+            // made, and the run that may yet become one, keep their pages; the rest leave the system's cache
+            // before the pages of what is still to come crowd it (a file can be larger than memory).
+            std::uint64_t ate = VfLeitura->PosicaoSeguinte();
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
+            for (TEstadoBloco& e : blocos)
+                if (e.Fluxo) {
+                    ate = std::min(ate, e.Fluxo->InicioDaCopiaAberta());
+                    e.Fluxo->PedacosNovosDaEntrada(copiados);
+                }
+            VfLeitura->Esquece(ate, std::move(copiados));
+            if (MAoEsquecer) MAoEsquecer(VfArquivo, VfLeitura->EsquecidoAte());
         };
     while (VfProxima(linha, numero)) {
         if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);

@@ -233,6 +233,12 @@ TEST(Fluxo, AFilesPagesLeaveTheSystemsCacheOnceReadForTheLastTime) {
     unifica.MEmFluxo = true;
     unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
     unifica.MCopiaDasEntradas = 8192;
+    // Read in small parts, the file's pages are let go of while it is read, not only at its end.
+    unifica.MParteDaLeitura = std::size_t{64} << 10;
+    std::vector<std::pair<std::uint64_t, std::vector<bool>>> enquantoLia;
+    unifica.MAoEsquecer = [&](std::size_t arquivo, std::uint64_t ate) {
+        if (arquivo == 1) enquantoLia.emplace_back(ate, PaginasNoCache(filial));
+    };
     auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
     std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
     for (const TEFD_RegistroBase* bloco : raiz->Itens())
@@ -243,31 +249,45 @@ TEST(Fluxo, AFilesPagesLeaveTheSystemsCacheOnceReadForTheLastTime) {
                         if (pedaco.Origem == 1) copiados.emplace_back(pedaco.Inicio, pedaco.Tamanho);
     ASSERT_EQ(copiados.size(), 3u) << "the three runs that stand as written are copied";
 
+    // The pages before 'ate' as the cache held them: those of the stretches copied all there, of the others at
+    // most a tenth. The system drops whole groups of pages only (as it read them in): a group that reaches
+    // into a stretch kept stays whole, so a few pages beside each stretch kept may stay.
+    const auto pagina = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    auto confere = [&](const std::vector<bool>& paginas, std::uint64_t ate, const std::string& quando) {
+        std::size_t copiadas = 0, naoCopiadas = 0, ficaram = 0;
+        for (std::size_t k = 0; k < paginas.size() && (k + 1) * pagina <= ate; ++k) {
+            const std::uint64_t inicio = k * pagina, fim = inicio + pagina;
+            const bool todaCopiada = std::any_of(copiados.begin(), copiados.end(), [&](const auto& c) {
+                return c.first <= inicio && fim <= c.first + c.second;
+            });
+            const bool nadaCopiado = std::none_of(copiados.begin(), copiados.end(), [&](const auto& c) {
+                return c.first < fim && inicio < c.first + c.second;
+            });
+            if (todaCopiada) {
+                ++copiadas;
+                EXPECT_TRUE(paginas[k]) << quando << ": page " << k << " of a stretch copied left the cache";
+            } else if (nadaCopiado) {
+                ++naoCopiadas;
+                if (paginas[k]) ++ficaram;
+            }
+        }
+        EXPECT_GT(naoCopiadas, 20u) << quando;
+        EXPECT_LT(ficaram * 10, naoCopiadas) << quando << ": " << ficaram << " of " << naoCopiadas
+                                             << " pages not copied stayed";
+        return copiadas;
+    };
     const std::vector<bool> paginas = PaginasNoCache(filial);
     ASSERT_FALSE(paginas.empty());
-    // The system drops whole groups of pages only (as it read them in): a group that reaches into a stretch
-    // kept stays whole, so a few pages beside each stretch kept may stay.
-    const auto pagina = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-    std::size_t copiadas = 0, naoCopiadas = 0, ficaram = 0;
-    for (std::size_t k = 0; k + 1 < paginas.size(); ++k) {
-        const std::uint64_t inicio = k * pagina, fim = inicio + pagina;
-        const bool todaCopiada = std::any_of(copiados.begin(), copiados.end(), [&](const auto& c) {
-            return c.first <= inicio && fim <= c.first + c.second;
-        });
-        const bool nadaCopiado = std::none_of(copiados.begin(), copiados.end(), [&](const auto& c) {
-            return c.first < fim && inicio < c.first + c.second;
-        });
-        if (todaCopiada) {
-            ++copiadas;
-            EXPECT_TRUE(paginas[k]) << "page " << k << " of a stretch copied left the cache";
-        } else if (nadaCopiado) {
-            ++naoCopiadas;
-            if (paginas[k]) ++ficaram;
-        }
-    }
-    EXPECT_GT(copiadas, 20u);
-    ASSERT_GT(naoCopiadas, 150u);
-    EXPECT_LT(ficaram * 10, naoCopiadas) << ficaram << " of " << naoCopiadas << " pages not copied stayed";
+    const std::uint64_t tamanho = std::filesystem::file_size(filial);
+    EXPECT_GT(confere(paginas, (paginas.size() - 1) * pagina, "once read"), 20u);
+    // While it was read: the last time before its end, past its middle.
+    std::size_t antesDoFim = 0;
+    for (const auto& [ate, noCache] : enquantoLia)
+        if (ate < tamanho) ++antesDoFim;
+    ASSERT_GE(antesDoFim, 4u) << "nothing let go of before the file's end";
+    const auto& [ate, noCache] = enquantoLia[antesDoFim - 1];
+    EXPECT_GT(ate, tamanho / 2);
+    confere(noCache, ate, "while read, up to " + std::to_string(ate));
 
     // What is copied comes out the same, wherever it is read from; once copied, those pages leave too.
     corpo.Confere();
