@@ -128,8 +128,8 @@ private:
                 pedacos.swap(MPedacos);
             }
             for (const auto& [inicio, tamanho] : pedacos)
-                if (MParar || ::fallocate(MCorpo, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(inicio),
-                                static_cast<off_t>(tamanho)) != 0)
+                if (MParar || ::fallocate(MCorpo, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                                          static_cast<off_t>(inicio), static_cast<off_t>(tamanho)) != 0)
                     return;
         }
     }
