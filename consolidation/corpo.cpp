@@ -97,8 +97,6 @@ public:
             // The pieces still waiting go with the body itself, which is removed next: freeing the room of
             // a whole file at once costs less than hole by hole.
             std::lock_guard trava(MTrava);
-            MPedacos.clear();
-            MFim = true;
             MParar = true;
         }
         MTem.notify_one();
@@ -108,8 +106,8 @@ public:
     TLiberaCorpo& operator=(const TLiberaCorpo&) = delete;
 
     // A piece of the body now in the output (from the thread that copied it).
-    void Copiado(int VfOrigem, std::uint64_t VfInicio, std::uint64_t VfTamanho) {
-        if (VfOrigem != MCorpo || !MLiberador.joinable()) return;
+    void Copiado(std::uint64_t VfInicio, std::uint64_t VfTamanho) {
+        if (!MLiberador.joinable()) return;
         {
             std::lock_guard trava(MTrava);
             MPedacos.push_back({VfInicio, VfTamanho});
@@ -123,8 +121,8 @@ private:
             std::vector<std::pair<std::uint64_t, std::uint64_t>> pedacos;
             {
                 std::unique_lock trava(MTrava);
-                MTem.wait(trava, [&] { return !MPedacos.empty() || MFim; });
-                if (MPedacos.empty()) return;
+                MTem.wait(trava, [&] { return !MPedacos.empty() || MParar; });
+                if (MParar) return;
                 pedacos.swap(MPedacos);
             }
             for (const auto& [inicio, tamanho] : pedacos)
@@ -138,8 +136,7 @@ private:
     std::mutex MTrava;
     std::condition_variable MTem;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> MPedacos;
-    bool MFim = false;
-    std::atomic<bool> MParar{false};  // also read between holes, without the lock
+    std::atomic<bool> MParar{false};  // set under the lock; also read between holes, without it
     std::thread MLiberador;
 };
 }  // namespace
@@ -180,7 +177,7 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
             VfCancelamento, [&] { entradas.Confere(); },
             [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
                 if (origem == VfCorpo.Descritor()) {
-                    liberador.Copiado(origem, inicio, tamanho);
+                    liberador.Copiado(inicio, tamanho);
                 } else if (tamanho > 0) {
                     // A stretch of an input is copied once: its pages may leave the cache, as the rest of
                     // the input's did once it was read.

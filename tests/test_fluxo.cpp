@@ -109,14 +109,21 @@ std::string FilialMisturada() {
     return bytes;
 }
 
-// The pieces of the tree's parts, by where they are: the body (-1) or an input.
-std::map<int, int> PedacosPorOrigem(TEFD_RegistroBase& raiz) {
-    std::map<int, int> n;
+// The pieces of the tree's parts, in the tree's order.
+std::vector<TEFD_Trecho::TPedaco> PedacosDaArvore(TEFD_RegistroBase& raiz) {
+    std::vector<TEFD_Trecho::TPedaco> pedacos;
     for (const TEFD_RegistroBase* bloco : raiz.Itens())
         if (const TEFD_ColecaoRegistros* partes = bloco->ItensSeExistem())
             for (const TEFD_RegistroBase* parte : *partes)
                 if (const TEFD_Trecho* t = ComoTrecho(parte))
-                    for (const auto& pedaco : t->Pedacos) ++n[pedaco.Origem];
+                    pedacos.insert(pedacos.end(), t->Pedacos.begin(), t->Pedacos.end());
+    return pedacos;
+}
+
+// The pieces of the tree's parts, by where they are: the body (-1) or an input.
+std::map<int, int> PedacosPorOrigem(TEFD_RegistroBase& raiz) {
+    std::map<int, int> n;
+    for (const auto& pedaco : PedacosDaArvore(raiz)) ++n[pedaco.Origem];
     return n;
 }
 
@@ -241,12 +248,8 @@ TEST(Fluxo, AFilesPagesLeaveTheSystemsCacheOnceReadForTheLastTime) {
     };
     auto raiz = unifica.GeraRegistros(matriz, {matriz, filial});
     std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
-    for (const TEFD_RegistroBase* bloco : raiz->Itens())
-        if (const TEFD_ColecaoRegistros* partes = bloco->ItensSeExistem())
-            for (const TEFD_RegistroBase* parte : *partes)
-                if (const TEFD_Trecho* t = ComoTrecho(parte))
-                    for (const auto& pedaco : t->Pedacos)
-                        if (pedaco.Origem == 1) copiados.emplace_back(pedaco.Inicio, pedaco.Tamanho);
+    for (const auto& pedaco : PedacosDaArvore(*raiz))
+        if (pedaco.Origem == 1) copiados.emplace_back(pedaco.Inicio, pedaco.Tamanho);
     ASSERT_EQ(copiados.size(), 3u) << "the three runs that stand as written are copied";
 
     // The pages before 'ate' as the cache held them: those of the stretches copied all there, of the others at
