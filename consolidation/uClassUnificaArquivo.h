@@ -305,6 +305,10 @@ private:
     std::unique_ptr<TEFD_Trecho> LeBlocoInteiro(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, char VfBloco);
     // The lines of one block read again from the file, which must not have changed.
     TArquivoEntrada ReleLinhasDoBloco(std::size_t VfArquivo, char VfBloco);
+    // Lets the bytes of file 'VfArquivo' read before 'VfAte' leave the system's cache, but the stretches
+    // 'VfMantidos' (TLeituraEmPartes::Esquece), and tells MAoEsquecer how far that went.
+    void Esquece(TLeituraEmPartes& VfLeitura, std::size_t VfArquivo, std::uint64_t VfAte,
+                 std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos);
     void AplicaMarcasCabecalho();
     void CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     std::vector<TArquivoLido> MLidos;

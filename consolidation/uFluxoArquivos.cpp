@@ -264,8 +264,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             if (trecho)
                 for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos)
                     if (p.Origem == static_cast<int>(VfArquivo)) copiados.emplace_back(p.Inicio, p.Tamanho);
-        leitura.Esquece(leitura.BytesLidos(), std::move(copiados));
-        if (MAoEsquecer) MAoEsquecer(VfArquivo, leitura.EsquecidoAte());
+        Esquece(leitura, VfArquivo, leitura.BytesLidos(), std::move(copiados));
         LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();
@@ -323,8 +322,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
                     ate = std::min(ate, e.Fluxo->InicioDaCopiaAberta());
                     e.Fluxo->PedacosNovosDaEntrada(copiados);
                 }
-            VfLeitura->Esquece(ate, std::move(copiados));
-            if (MAoEsquecer) MAoEsquecer(VfArquivo, VfLeitura->EsquecidoAte());
+            Esquece(*VfLeitura, VfArquivo, ate, std::move(copiados));
         };
     while (VfProxima(linha, numero)) {
         if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
@@ -419,6 +417,12 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             VfLido.Erros[b] = std::current_exception();
         }
     }
+}
+
+void TClassUnificaArquivo::Esquece(TLeituraEmPartes& VfLeitura, std::size_t VfArquivo, std::uint64_t VfAte,
+                                   std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos) {
+    VfLeitura.Esquece(VfAte, std::move(VfMantidos));
+    if (MAoEsquecer) MAoEsquecer(VfArquivo, VfLeitura.EsquecidoAte());
 }
 
 TArquivoEntrada TClassUnificaArquivo::ReleLinhasDoBloco(std::size_t VfArquivo, char VfBloco) {
