@@ -204,6 +204,23 @@ TLeituraEmPartes::TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfT
     }
 }
 
+TLeituraEmPartes::TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfTamanhoParte,
+                                   const TRetomada& VfRetomada)
+    : TLeituraEmPartes(VfCaminho, VfTamanhoParte) {
+    if (!MComum || !(MIdentidade == VfRetomada.Identidade) ||
+        ::lseek(MFd, static_cast<off_t>(VfRetomada.Posicao), SEEK_SET) < 0)
+        throw ArquivoAlterado(MCaminho);
+    MPrimeira = false;
+    MNumero = VfRetomada.Linhas;
+    MBytesLidos = MEsquecidoAte = MFimMantido = MPosicao = VfRetomada.Posicao;
+}
+
+void TLeituraEmPartes::Devolve() {
+    MInicio = static_cast<std::size_t>(MPosicao - (MBytesLidos - MBytes->Tamanho()));
+    --MNumero;
+    MAcabou = false;
+}
+
 TLeituraEmPartes::~TLeituraEmPartes() {
     if (MFd >= 0) ::close(MFd);
 }

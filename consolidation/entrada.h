@@ -64,6 +64,30 @@ std::vector<std::string_view> CortaEmLinhas(std::string_view texto);
 class TLeituraEmPartes {
 public:
     explicit TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfTamanhoParte = std::size_t{8} << 20);
+    // The file as it was when opened, to find out whether it changed before a second reading.
+    struct TIdentidade {
+        std::uint64_t Tamanho = 0;
+        std::int64_t Segundos = 0, Nanos = 0;
+        bool operator==(const TIdentidade&) const = default;
+        // Of the file 'st' describes.
+        static TIdentidade De(const struct stat& st) {
+            return {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                    static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+        }
+    };
+    // Where a reading stopped, for another to go on from there: the next line's place in the file, the lines
+    // handed out before it, and the file as the first reading found it.
+    struct TRetomada {
+        std::uint64_t Posicao = 0;
+        long Linhas = 0;
+        TIdentidade Identidade;
+    };
+    // Goes on from where another reading of the same file stopped; raises the change of the file when it is
+    // no longer as that reading found it. MAoLer is told the bytes from there on.
+    TLeituraEmPartes(const std::string& VfCaminho, std::size_t VfTamanhoParte, const TRetomada& VfRetomada);
+    TRetomada Retomada() const { return {PosicaoSeguinte(), MNumero, MIdentidade}; }
+    // The line last handed out is handed out again by the next call (only right after Proxima gave it).
+    void Devolve();
     ~TLeituraEmPartes();
     TLeituraEmPartes(const TLeituraEmPartes&) = delete;
     TLeituraEmPartes& operator=(const TLeituraEmPartes&) = delete;
@@ -91,17 +115,6 @@ public:
     void Esquece(std::uint64_t VfAte, std::vector<std::pair<std::uint64_t, std::uint64_t>> VfMantidos);
     // The bytes before this were told to Esquece.
     std::uint64_t EsquecidoAte() const { return MEsquecidoAte; }
-    // The file as it was when opened, to find out whether it changed before a second reading.
-    struct TIdentidade {
-        std::uint64_t Tamanho = 0;
-        std::int64_t Segundos = 0, Nanos = 0;
-        bool operator==(const TIdentidade&) const = default;
-        // Of the file 'st' describes.
-        static TIdentidade De(const struct stat& st) {
-            return {static_cast<std::uint64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                    static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-        }
-    };
     const TIdentidade& Identidade() const { return MIdentidade; }
     bool ArquivoComum() const { return MComum; }
     // Told before the bytes of the lines handed out so far are moved or overwritten.

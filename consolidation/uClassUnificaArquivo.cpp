@@ -80,6 +80,19 @@ void TClassUnificaArquivo::CarregaArquivos(const std::string& VfMatriz, const st
 
 TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::string& VfMatriz,
                                                                  const std::vector<std::string>& VfFiliais) {
+    MDuasLeituras = true;
+    try {
+        return GeraRegistrosUmaVez(VfMatriz, VfFiliais);
+    } catch (const TRecomeca&) {
+    }
+    // A file's opening blocks came back after its documents: the whole run again, each file read in one go.
+    *MRelatorio = TRelatorioUnificacao();
+    MDuasLeituras = false;
+    return GeraRegistrosUmaVez(VfMatriz, VfFiliais);
+}
+
+TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistrosUmaVez(const std::string& VfMatriz,
+                                                                      const std::vector<std::string>& VfFiliais) {
     InvalidaCorteDeLinhas();
     TArvore<TEFD_Registro_0000> raiz(new TEFD_Registro_0000(TTipoArquivo::PisCofins));
     MAtual = {};

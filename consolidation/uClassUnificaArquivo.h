@@ -13,6 +13,7 @@
 
 #include "consolidation/entrada.h"
 #include "consolidation/uRelatorio.h"
+#include "consolidation/verificacoes.h"
 #include "util/cancelamento.h"
 #include "efd/efd_arquivo.h"
 #include "efd/efd_base.h"
@@ -290,16 +291,33 @@ private:
             long LinhaDoErro = 0;
         };
         std::unique_ptr<TCadastros> Cadastros;
+        // Between the reading of the file's opening blocks and the reading of the rest: where the second goes
+        // on, the bytes the digest has, and the checks of the lines read so far.
+        struct TContinuacao {
+            TLeituraEmPartes::TRetomada Retomada;
+            std::uint64_t ResumoAte = 0;
+            std::unique_ptr<TVerificacaoArquivo> Verificacao;
+            TExameCodificacao Exame;
+        };
+        std::unique_ptr<TContinuacao> Continuacao;
+        // The reading of the rest met a line of the opening blocks (and stopped there).
+        bool AberturaForaDeOrdem = false;
     };
+    // How much of a file one reading takes: all of it; its opening blocks (0 and A: its lines up to the first
+    // of another block), which every file gives before any file's documents are read; or the rest of it.
+    enum class TTrechoLeitura { Tudo, Abertura, Resto };
     // Reads the registries of a file just read (its kept lines), for the block 0 pass to take in its turn.
     void LeCadastros(std::size_t VfArquivo, TArquivoLido& VfLido);
-    // Reads file 'VfArquivo' (on any thread), its documents going out as they are read.
-    void LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido);
+    // Reads file 'VfArquivo' (on any thread), or the part of it 'VfTrecho' says, its documents going out as they
+    // are read.
+    void LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido,
+                          TTrechoLeitura VfTrecho = TTrechoLeitura::Tudo);
     // Hands the document lines of a file to their blocks' streams; the others are kept.
     // 'VfLeitura': the reading the lines come from, or null for a file kept whole already (its lines are not
     // kept again).
+    // 'VfUltima': the last reading of the file (its kept lines are complete after it).
     void DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
-                         const std::function<bool(std::string_view&, long&)>& VfProxima);
+                         const std::function<bool(std::string_view&, long&)>& VfProxima, bool VfUltima = true);
     // A block read again whole (its lines out of the order its parts can go out in) from the file's lines
     // of that block.
     std::unique_ptr<TEFD_Trecho> LeBlocoInteiro(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, char VfBloco);
@@ -313,6 +331,11 @@ private:
     void CarregaArquivosEmFluxo(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     std::vector<TArquivoLido> MLidos;
     bool MDocumentosEmFluxo = false;  // MEmFluxo, for this run
+    // Files read in two goes (TTrechoLeitura) where they can be; not when the run is made again because a
+    // file's opening blocks came back after its documents (TRecomeca).
+    bool MDuasLeituras = true;
+    struct TRecomeca {};
+    TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     TLeituraEmPartes::TIdentidade MIdentidadeAbertura;  // the head office's when its opening lines were read
     TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads
     std::vector<std::uint32_t> MCodigosMatriz;

@@ -117,6 +117,28 @@ std::unique_ptr<TEFD_RegistroBase> TClassUnificaArquivo::NovaAbertura(char VfBlo
     }
 }
 
+namespace {
+// A line of the blocks a file opens with (0 and A).
+bool DaAbertura(std::string_view linha) {
+    const std::string_view codigo = CodigoDaLinha(linha);
+    return !codigo.empty() && (codigo[0] == '0' || codigo[0] == 'A');
+}
+
+// The part size the opening blocks are read in.
+constexpr std::size_t ParteDaAbertura = std::size_t{1} << 20;
+
+// The stretches of file 'VfArquivo' the output copies, from the parts its reading made.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> PedacosCopiados(
+    std::size_t VfArquivo, const std::array<std::unique_ptr<TEFD_Trecho>, TClassUnificaArquivo::BlocosEmFluxo.size()>& VfTrechos) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
+    for (const std::unique_ptr<TEFD_Trecho>& trecho : VfTrechos)
+        if (trecho)
+            for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos)
+                if (p.Origem == static_cast<int>(VfArquivo)) copiados.emplace_back(p.Inicio, p.Tamanho);
+    return copiados;
+}
+}  // namespace
+
 std::vector<TClassUnificaArquivo::TEntradaLida> TClassUnificaArquivo::EntradasLidas() const {
     std::vector<TEntradaLida> lidas;
     for (std::size_t k = 0; k < MArquivos.size(); ++k)
@@ -171,14 +193,29 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
 
     const std::vector<std::optional<std::uint64_t>> tamanhos = TamanhosDasEntradas(MArquivos);
     MResumosNecessarios = ResumosNecessarios(tamanhos);
+    auto daMatriz = [&](std::size_t f) { return f == 0 && matrizNaLista; };
+    // Every file's opening blocks first, then the rest of each in the files' order; only regular files read
+    // as they stand can be read in two goes.
+    const bool duasLeituras = MDuasLeituras && !MConverteUtf8 &&
+                              std::all_of(tamanhos.begin(), tamanhos.end(), [](const auto& t) { return t.has_value(); });
+    if (duasLeituras)
+        EmLotesOrdenados(
+            OrdemDeLeitura(tamanhos),
+            [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Abertura); },
+            [&](std::size_t, std::size_t) { VerificaCancelamento(MCancelamento); });
+    std::vector<std::size_t> ordemPropria(n);
+    for (std::size_t f = 0; f < n; ++f) ordemPropria[f] = f;
     EmLotesOrdenados(
-        OrdemDeLeitura(tamanhos),
-        [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, f == 0 && matrizNaLista, MLidos[f]); },
+        duasLeituras ? ordemPropria : OrdemDeLeitura(tamanhos),
+        [&](std::size_t f, std::size_t) {
+            LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], duasLeituras ? TTrechoLeitura::Resto : TTrechoLeitura::Tudo);
+        },
         [&](std::size_t f, std::size_t) {
             TArquivoLido& lido = MLidos[f];
             if (lido.ErroDoArquivo) std::rethrow_exception(lido.ErroDoArquivo);
+            if (lido.AberturaForaDeOrdem) throw TRecomeca{};
             const TArquivoRelatorio& relatorio = MRelatorio->AdotaArquivo(std::move(lido.Relatorio));
-            if (f == 0 && matrizNaLista) {
+            if (daMatriz(f)) {
                 if (!(MIdentidades[0] == MIdentidadeAbertura)) throw ArquivoAlterado(MArquivos[0].Caminho);
                 AplicaMarcasCabecalho();
                 MCodigosMatriz = std::move(lido.CodigosVistos);
@@ -192,7 +229,10 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     if (erroCabecalho) std::rethrow_exception(erroCabecalho);
 }
 
-void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido) {
+void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatriz, TArquivoLido& VfLido,
+                                            TTrechoLeitura VfTrecho) {
+    // The rest of a file whose opening could not be read is not read: that error stands for the file.
+    if (VfTrecho == TTrechoLeitura::Resto && !VfLido.Continuacao) return;
     try {
         const std::string& caminho = MArquivos[VfArquivo].Caminho;
         TArquivoRelatorio& relatorio = VfLido.Relatorio;
@@ -233,38 +273,71 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             LeCadastros(VfArquivo, VfLido);
             return;
         }
-        TLeituraEmPartes leitura(caminho, MParteDaLeitura);
+        // The opening is read in smaller parts: what is read past it is read again with the rest.
+        std::unique_ptr<TArquivoLido::TContinuacao> continuacao = std::move(VfLido.Continuacao);
+        std::optional<TLeituraEmPartes> leitura;
+        if (continuacao)
+            leitura.emplace(caminho, MParteDaLeitura, continuacao->Retomada);
+        else
+            leitura.emplace(caminho, VfTrecho == TTrechoLeitura::Abertura ? std::min(MParteDaLeitura, ParteDaAbertura)
+                                                                           : MParteDaLeitura);
         // A file of a size no other input has needs no digest: it is made later only if the sizes turn
         // out alike after all (a file changed as it was read).
-        if (VfArquivo >= MResumosNecessarios.size() || MResumosNecessarios[VfArquivo])
-            leitura.MAoLer = [&](std::string_view bytes) { relatorio.Resumo.Acrescenta(bytes); };
-        else
+        if (VfArquivo >= MResumosNecessarios.size() || MResumosNecessarios[VfArquivo]) {
+            // Bytes the opening's reading gave the digest are not given again.
+            std::uint64_t posicao = continuacao ? continuacao->Retomada.Posicao : 0;
+            const std::uint64_t dado = continuacao ? continuacao->ResumoAte : 0;
+            leitura->MAoLer = [&relatorio, posicao, dado](std::string_view bytes) mutable {
+                const std::uint64_t pula = dado > posicao ? std::min<std::uint64_t>(dado - posicao, bytes.size()) : 0;
+                posicao += bytes.size();
+                relatorio.Resumo.Acrescenta(bytes.substr(static_cast<std::size_t>(pula)));
+            };
+        } else {
             relatorio.ResumoLido = false;
-        MIdentidades[VfArquivo] = leitura.Identidade();
-        TVerificacaoArquivo verificacao(caminho, VfDaMatriz);
-        TExameCodificacao exame;
+        }
+        MIdentidades[VfArquivo] = leitura->Identidade();
+        if (!continuacao) {
+            continuacao = std::make_unique<TArquivoLido::TContinuacao>();
+            continuacao->Verificacao = std::make_unique<TVerificacaoArquivo>(caminho, VfDaMatriz);
+        }
+        TVerificacaoArquivo& verificacao = *continuacao->Verificacao;
+        TExameCodificacao& exame = continuacao->Exame;
         TContaPorCodigo porCodigo(relatorio.LinhasPorCodigo);
-        DistribuiLinhas(VfArquivo, VfLido, &leitura, [&](std::string_view& linha, long& numero) {
-            if (!leitura.Proxima(linha)) return false;
-            numero = leitura.NumeroLinha();
-            if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");
-            MRelatorio->ContaLinha(relatorio, linha, &porCodigo);
-            verificacao.Linha(numero, linha);
-            exame.Linha(numero, linha);
-            return true;
-        });
-        leitura.Resto([&](std::string_view parte) { verificacao.DepoisDo9999(parte); });
-        relatorio.Tamanho = leitura.BytesLidos();
+        DistribuiLinhas(
+            VfArquivo, VfLido, &*leitura,
+            [&](std::string_view& linha, long& numero) {
+                if (!leitura->Proxima(linha)) return false;
+                if (VfTrecho == TTrechoLeitura::Abertura && !DaAbertura(linha)) {
+                    leitura->Devolve();
+                    return false;
+                }
+                if (VfTrecho == TTrechoLeitura::Resto && DaAbertura(linha)) {
+                    VfLido.AberturaForaDeOrdem = true;
+                    return false;
+                }
+                numero = leitura->NumeroLinha();
+                if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");
+                MRelatorio->ContaLinha(relatorio, linha, &porCodigo);
+                verificacao.Linha(numero, linha);
+                exame.Linha(numero, linha);
+                return true;
+            },
+            VfTrecho != TTrechoLeitura::Abertura);
+        if (VfLido.AberturaForaDeOrdem) return;
+        if (VfTrecho == TTrechoLeitura::Abertura) {
+            continuacao->Retomada = leitura->Retomada();
+            continuacao->ResumoAte = leitura->BytesLidos();
+            Esquece(*leitura, VfArquivo, continuacao->Retomada.Posicao, PedacosCopiados(VfArquivo, VfLido.Trechos));
+            VfLido.Continuacao = std::move(continuacao);
+            return;
+        }
+        leitura->Resto([&](std::string_view parte) { verificacao.DepoisDo9999(parte); });
+        relatorio.Tamanho = leitura->BytesLidos();
         relatorio.Codificacao = exame.Resultado();
         relatorio.Avisos = verificacao.Avisos(relatorio);
         // What the reading has not yet let go of (it does as it goes): of the file's bytes only the stretches
         // the output copies are read again.
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
-        for (const std::unique_ptr<TEFD_Trecho>& trecho : VfLido.Trechos)
-            if (trecho)
-                for (const TEFD_Trecho::TPedaco& p : trecho->Pedacos)
-                    if (p.Origem == static_cast<int>(VfArquivo)) copiados.emplace_back(p.Inicio, p.Tamanho);
-        Esquece(leitura, VfArquivo, leitura.BytesLidos(), std::move(copiados));
+        Esquece(*leitura, VfArquivo, leitura->BytesLidos(), PedacosCopiados(VfArquivo, VfLido.Trechos));
         LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();
@@ -272,7 +345,8 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
 }
 
 void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
-                                           const std::function<bool(std::string_view&, long&)>& VfProxima) {
+                                           const std::function<bool(std::string_view&, long&)>& VfProxima,
+                                           bool VfUltima) {
     const std::string& caminho = MArquivos[VfArquivo].Caminho;
     const bool daMatriz = VfArquivo == 0 && MMatriz == &MArquivos.front();
     struct TEstadoBloco {
@@ -373,8 +447,8 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         if (e.Fluxo) e.Fluxo->LinhaNaEntrada({}, -1, 0);
         ajudante.MFluxo = ajudante.MContagem = nullptr;
     }
-    if (!emMemoria) VfLido.Mantidas.Conclui();
-    if (daMatriz) VfLido.CodigosVistos.assign(codigosVistos.begin(), codigosVistos.end());
+    if (!emMemoria && VfUltima) VfLido.Mantidas.Conclui();
+    if (daMatriz) VfLido.CodigosVistos.insert(VfLido.CodigosVistos.end(), codigosVistos.begin(), codigosVistos.end());
 
     TArquivoRelatorio& relatorio = VfLido.Relatorio;
     auto entrega = [&](std::size_t b, TFluxoBloco& fluxo) {
