@@ -32,6 +32,8 @@ struct TArquivoEntrada {
     // lines (empty: every line, so line i is number i + 1).
     std::vector<std::uint32_t> Numeros;
     long NumeroLinha(std::size_t i) const { return Numeros.empty() ? static_cast<long>(i + 1) : Numeros[i]; }
+    // The place its first line has among the lines kept of its file, when they were kept in two goes.
+    std::size_t PrimeiroIndice = 0;
 
     // Keeps a line read in pieces (its bytes copied, followed by a "\n"), with its number in the file;
     // 'VfReserva' is the room taken the first time (the file's size, when every line is kept).

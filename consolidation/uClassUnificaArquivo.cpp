@@ -102,6 +102,10 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistrosUmaVez(const std:
     MAtual[rgEFD0000] = raiz.get();
     MMarcasCabecalho.clear();
     MCodigosMatriz.clear();
+    MAberturas.clear();
+    MLevadasAdiadas.clear();
+    MBlocoAAntecipado = MBloco0Antecipado = false;
+    MErroBloco0 = nullptr;
 
     // A head office that is no regular file (a pipe) can be read only once: then everything is read whole.
     struct stat st {};
@@ -117,7 +121,7 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistrosUmaVez(const std:
     for (const auto& a : MArquivos) nomes.push_back(a.Caminho);
     raiz->SetArquivos(std::move(nomes));
     Progride("Abertura (0000)", false);
-    UnificaBlocoA();
+    if (!MBlocoAAntecipado) UnificaBlocoA();
     Progride("Bloco A", false);
     UnificaBlocoC();
     Progride("Bloco C", false);
@@ -133,7 +137,8 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistrosUmaVez(const std:
     Progride("Bloco P", false);
     UnificaBloco1();
     Progride("Bloco 1", false);
-    UnificaBloco0();
+    if (MErroBloco0) std::rethrow_exception(MErroBloco0);
+    if (!MBloco0Antecipado) UnificaBloco0();
     // A record merged from several files holds children of each: in the layout's order.
     for (TEFD_RegistroBase* r : MMesclados) OrdenaSeDeVariosArquivos(*r);
     Progride("Bloco 0", false);
@@ -144,6 +149,9 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistrosUmaVez(const std:
         if (a.Conteudo) raiz->GuardaDadosEntrada(std::move(a.Conteudo));
     if (MMatrizSeparada.Conteudo) raiz->GuardaDadosEntrada(std::move(MMatrizSeparada.Conteudo));
     if (MAberturaMatriz.Conteudo) raiz->GuardaDadosEntrada(std::move(MAberturaMatriz.Conteudo));
+    for (auto& a : MAberturas)
+        if (a.Conteudo) raiz->GuardaDadosEntrada(std::move(a.Conteudo));
+    MAberturas.clear();
     MLidos.clear();
     return raiz;
 }
@@ -194,9 +202,10 @@ void TClassUnificaArquivo::PercorreLinhas(const TArquivoEntrada& VfLinhas, std::
             });
         }
         if (!cortada) continue;
+        const std::size_t indice = VfLinhas.PrimeiroIndice + i;
         if (MContagem) MContagem->ContaLevada(ChaveDoCodigo(itens.Codigo()));
-        else if (MLevadas) MLevadas->emplace_back(i, itens.Codigo());
-        else MRelatorio->MarcaLevada(f, i, itens.Codigo());
+        else if (MLevadas) MLevadas->emplace_back(indice, itens.Codigo());
+        else MRelatorio->MarcaLevada(f, indice, itens.Codigo());
     }
     MArquivoAtual = -1;
     MLinhaAtual = 0;

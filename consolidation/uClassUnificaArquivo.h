@@ -64,6 +64,18 @@ public:
     // Told, from the thread reading it, each time the bytes of the file of that index before that position
     // have left the system's cache (but the stretches the output copies from it, which leave once copied).
     std::function<void(std::size_t, std::uint64_t)> MAoEsquecer;
+    // Told, when block C's documents can go into the output while the files are still read, on the engine's
+    // thread: 'Comeca' with the root once blocks 0 and A are merged, before any file's documents are read
+    // (false turns it down); then 'Parte' with each file's part of block C, in the files' order, as soon as that
+    // file and every one before it are read. A part that cannot go so (it failed, or a file before it) ends
+    // the deliveries; what was not delivered goes out as usual.
+    class TAntecipacao {
+    public:
+        virtual ~TAntecipacao() = default;
+        virtual bool Comeca(TEFD_RegistroBase& VfRaiz) = 0;
+        virtual void Parte(const TEFD_Trecho& VfParte) = 0;
+    };
+    TAntecipacao* MAntecipacao = nullptr;
     // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.
     std::string MTerminadorCorpo = "\r\n";
     // With MCorpo: runs of at least this many bytes of lines that go out exactly as they stand in a file read
@@ -315,9 +327,8 @@ private:
     // Hands the document lines of a file to their blocks' streams; the others are kept.
     // 'VfLeitura': the reading the lines come from, or null for a file kept whole already (its lines are not
     // kept again).
-    // 'VfUltima': the last reading of the file (its kept lines are complete after it).
     void DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
-                         const std::function<bool(std::string_view&, long&)>& VfProxima, bool VfUltima = true);
+                         const std::function<bool(std::string_view&, long&)>& VfProxima);
     // A block read again whole (its lines out of the order its parts can go out in) from the file's lines
     // of that block.
     std::unique_ptr<TEFD_Trecho> LeBlocoInteiro(const TArquivoEntrada& VfLinhas, std::size_t VfArquivo, char VfBloco);
@@ -335,6 +346,20 @@ private:
     // file's opening blocks came back after its documents (TRecomeca).
     bool MDuasLeituras = true;
     struct TRecomeca {};
+    // The lines kept of each file's opening blocks, when the files are read in two goes (those of the rest
+    // are in MArquivos), for the block 0 pass; MArquivos otherwise.
+    std::vector<TArquivoEntrada> MAberturas;
+    const TArquivoEntrada& LinhasDoBloco0(std::size_t VfArquivo) const {
+        return VfArquivo < MAberturas.size() && MAberturas[VfArquivo].Conteudo ? MAberturas[VfArquivo] : MArquivos[VfArquivo];
+    }
+    // Blocks A and 0 merged as soon as every file's opening blocks are read, for MAntecipacao; whether it
+    // takes the deliveries. The block 0 pass's error waits for its turn, and the lines it read (by file) for
+    // their file's report.
+    bool AntecipaAbertura();
+    bool MBlocoAAntecipado = false, MBloco0Antecipado = false;
+    bool MAntecipando = false;  // the block 0 pass runs before the files join the report
+    std::exception_ptr MErroBloco0;
+    std::vector<std::vector<std::pair<std::size_t, std::string_view>>> MLevadasAdiadas;
     TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     TLeituraEmPartes::TIdentidade MIdentidadeAbertura;  // the head office's when its opening lines were read
     TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads

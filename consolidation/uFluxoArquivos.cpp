@@ -198,11 +198,27 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     // as they stand can be read in two goes.
     const bool duasLeituras = MDuasLeituras && !MConverteUtf8 &&
                               std::all_of(tamanhos.begin(), tamanhos.end(), [](const auto& t) { return t.has_value(); });
+    MAberturas.clear();
+    MAberturas.resize(duasLeituras ? n : 0);
+    MLevadasAdiadas.assign(n, {});
+    MBlocoAAntecipado = MBloco0Antecipado = false;
+    MErroBloco0 = nullptr;
     if (duasLeituras)
         EmLotesOrdenados(
             OrdemDeLeitura(tamanhos),
             [&](std::size_t f, std::size_t) { LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Abertura); },
-            [&](std::size_t, std::size_t) { VerificaCancelamento(MCancelamento); });
+            [&](std::size_t f, std::size_t) {
+                VerificaCancelamento(MCancelamento);
+                // The lines kept of the opening stay apart (the registries read from them refer to them); those
+                // of the rest follow them in the file's count.
+                TArquivoLido& lido = MLidos[f];
+                lido.Mantidas.Caminho = MArquivos[f].Caminho;
+                MAberturas[f] = std::move(lido.Mantidas);
+                lido.Mantidas = TArquivoEntrada();
+                lido.Mantidas.PrimeiroIndice = MAberturas[f].QuantidadeLinhas();
+            });
+    bool antecipa = duasLeituras && MAntecipacao && !erroCabecalho && AntecipaAbertura();
+    const std::size_t blocoC = BlocosEmFluxo.find('C');
     std::vector<std::size_t> ordemPropria(n);
     for (std::size_t f = 0; f < n; ++f) ordemPropria[f] = f;
     EmLotesOrdenados(
@@ -220,8 +236,16 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
                 AplicaMarcasCabecalho();
                 MCodigosMatriz = std::move(lido.CodigosVistos);
             }
+            for (const auto& [i, codigo] : MLevadasAdiadas[f]) MRelatorio->MarcaLevada(f, i, codigo);
+            MLevadasAdiadas[f] = {};
             lido.Mantidas.Caminho = MArquivos[f].Caminho;
             MArquivos[f] = std::move(lido.Mantidas);
+            if (antecipa) {
+                // A part that failed stops the run at its pass or at its writing: it and those after it go as usual.
+                const std::unique_ptr<TEFD_Trecho>& parte = lido.Trechos[blocoC];
+                if (lido.Erros[blocoC] || (parte && !parte->Erros.empty())) antecipa = false;
+                else if (parte && parte->Linhas > 0) MAntecipacao->Parte(*parte);
+            }
             MProgresso.BytesLidos += relatorio.Tamanho;
             Progride(MArquivos[f].Caminho, true);
         });
@@ -321,14 +345,15 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
                 verificacao.Linha(numero, linha);
                 exame.Linha(numero, linha);
                 return true;
-            },
-            VfTrecho != TTrechoLeitura::Abertura);
+            });
         if (VfLido.AberturaForaDeOrdem) return;
         if (VfTrecho == TTrechoLeitura::Abertura) {
             continuacao->Retomada = leitura->Retomada();
             continuacao->ResumoAte = leitura->BytesLidos();
             Esquece(*leitura, VfArquivo, continuacao->Retomada.Posicao, PedacosCopiados(VfArquivo, VfLido.Trechos));
             VfLido.Continuacao = std::move(continuacao);
+            // The registries are in the opening.
+            LeCadastros(VfArquivo, VfLido);
             return;
         }
         leitura->Resto([&](std::string_view parte) { verificacao.DepoisDo9999(parte); });
@@ -338,15 +363,14 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
         // What the reading has not yet let go of (it does as it goes): of the file's bytes only the stretches
         // the output copies are read again.
         Esquece(*leitura, VfArquivo, leitura->BytesLidos(), PedacosCopiados(VfArquivo, VfLido.Trechos));
-        LeCadastros(VfArquivo, VfLido);
+        if (VfTrecho == TTrechoLeitura::Tudo) LeCadastros(VfArquivo, VfLido);
     } catch (...) {
         VfLido.ErroDoArquivo = std::current_exception();
     }
 }
 
 void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& VfLido, TLeituraEmPartes* VfLeitura,
-                                           const std::function<bool(std::string_view&, long&)>& VfProxima,
-                                           bool VfUltima) {
+                                           const std::function<bool(std::string_view&, long&)>& VfProxima) {
     const std::string& caminho = MArquivos[VfArquivo].Caminho;
     const bool daMatriz = VfArquivo == 0 && MMatriz == &MArquivos.front();
     struct TEstadoBloco {
@@ -447,7 +471,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         if (e.Fluxo) e.Fluxo->LinhaNaEntrada({}, -1, 0);
         ajudante.MFluxo = ajudante.MContagem = nullptr;
     }
-    if (!emMemoria && VfUltima) VfLido.Mantidas.Conclui();
+    if (!emMemoria) VfLido.Mantidas.Conclui();
     if (daMatriz) VfLido.CodigosVistos.insert(VfLido.CodigosVistos.end(), codigosVistos.begin(), codigosVistos.end());
 
     TArquivoRelatorio& relatorio = VfLido.Relatorio;
@@ -491,6 +515,28 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             VfLido.Erros[b] = std::current_exception();
         }
     }
+}
+
+bool TClassUnificaArquivo::AntecipaAbertura() {
+    const std::size_t blocoA = BlocosEmFluxo.find('A');
+    for (const TArquivoLido& lido : MLidos)
+        if (lido.ErroDoArquivo || lido.Erros[blocoA] || !lido.Continuacao) return false;
+    UnificaBlocoA();
+    MBlocoAAntecipado = true;
+    MAntecipando = true;
+    try {
+        UnificaBloco0();
+    } catch (const EUnificacaoCancelada&) {
+        MAntecipando = false;
+        throw;
+    } catch (...) {
+        MErroBloco0 = std::current_exception();
+    }
+    MAntecipando = false;
+    MBloco0Antecipado = true;
+    if (MErroBloco0) return false;
+    for (TEFD_RegistroBase* r : MMesclados) OrdenaSeDeVariosArquivos(*r);
+    return MAntecipacao->Comeca(*Raiz());
 }
 
 void TClassUnificaArquivo::Esquece(TLeituraEmPartes& VfLeitura, std::size_t VfArquivo, std::uint64_t VfAte,

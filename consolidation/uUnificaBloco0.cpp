@@ -148,17 +148,23 @@ void TClassUnificaArquivo::UnificaBloco0() {
         TMesclaAtiva ativa(mescla);
         const TLeitores0& leitores = LeitoresDoBloco0();
         for (std::size_t f = 0; f < MArquivos.size(); ++f) {
+            // Before the file joins the report, the lines read wait for it.
+            MLevadas = MAntecipando && f < MLevadasAdiadas.size() ? &MLevadasAdiadas[f] : nullptr;
             TArquivoLido::TCadastros* lidos = f < MLidos.size() ? MLidos[f].Cadastros.get() : nullptr;
             if (!lidos) {
-                PercorreArquivo(f, leitores.Todos);
+                PercorreLinhas(LinhasDoBloco0(f), f, leitores.Todos);
                 continue;
             }
             // The registries were read with the file: the rest of its lines, up to the line where they failed.
-            PercorreLinhas(MArquivos[f], f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
+            PercorreLinhas(LinhasDoBloco0(f), f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
             if (lidos->Erro) std::rethrow_exception(lidos->Erro);
             TomaParte(*lidos->Leitor, *lidos->Abertura);
-            for (const auto& [i, codigo] : lidos->Levadas) MRelatorio->MarcaLevada(f, i, codigo);
+            for (const auto& [i, codigo] : lidos->Levadas) {
+                if (MLevadas) MLevadas->emplace_back(i, codigo);
+                else MRelatorio->MarcaLevada(f, i, codigo);
+            }
         }
+        MLevadas = nullptr;
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));
     MAtual[rgEFD0900] = nullptr;
