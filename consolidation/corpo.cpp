@@ -4,13 +4,16 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "efd/efd_bloco_C.h"
 #include "util/cancelamento.h"
 #include "util/erros.h"
 
@@ -142,6 +145,157 @@ private:
 }  // namespace
 
 namespace {
+std::uint64_t BytesDaParte(const TEFD_Trecho& VfParte) {
+    std::uint64_t bytes = VfParte.Texto.size();
+    for (const TEFD_Trecho::TPedaco& p : VfParte.Pedacos) bytes += p.Tamanho;
+    return bytes;
+}
+
+// What ends the output's lines.
+constexpr std::string_view Terminador = "\r\n";
+
+// The bytes the output assembled from 'VfRaiz' has before the part 'VfParte'; none when it has no such part or
+// a line before it cannot be rendered.
+std::optional<std::uint64_t> BytesAntesDaParte(TEFD_RegistroBase& VfRaiz, const TEFD_Trecho* VfParte) {
+    struct TAchou {};
+    std::uint64_t bytes = 0;
+    try {
+        TEFD_Arquivo arquivo;
+        arquivo.MontaArquivoEmBlocos(&VfRaiz, Terminador, [&](std::string_view b) { bytes += b.size(); },
+                                     [&](const TEFD_Trecho& t) {
+                                         if (&t == VfParte) throw TAchou{};
+                                         bytes += BytesDaParte(t);
+                                     });
+    } catch (const TAchou&) {
+        return bytes;
+    } catch (const EVaranex&) {
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+// What the copying thread keeps: the inputs it opened and the releaser of the body's room (made when the first
+// piece of the body comes).
+struct TDocumentosAntecipados::TCopiaApoio {
+    explicit TCopiaApoio(const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas) : Entradas(VfLidas) {}
+    TEntradasCopiadas Entradas;
+    std::optional<TLiberaCorpo> Liberador;
+};
+
+TDocumentosAntecipados::TDocumentosAntecipados(std::string VfSaida, std::vector<std::string> VfEntradas,
+                                               const TCorpoDaSaida& VfCorpo, const TCancelamento* VfCancelamento)
+    : MSaidaCaminho(std::move(VfSaida)), MEntradasSaida(std::move(VfEntradas)), MCorpo(VfCorpo),
+      MCancelamento(VfCancelamento) {}
+
+TDocumentosAntecipados::~TDocumentosAntecipados() {
+    {
+        std::lock_guard trava(MTrava);
+        MFim = true;
+        MFila.clear();
+    }
+    MTem.notify_one();
+    if (MCopiador.joinable()) MCopiador.join();
+}
+
+bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {
+    // Block C's first part stands right after its opening record: a C001 with an empty part under it is put
+    // at the end of the root while the bytes before that part are counted.
+    TArvore<TEFD_Registro_C001> abertura(new TEFD_Registro_C001);
+    auto* marca = new TEFD_Trecho('C');
+    marca->SetRegistroPai(abertura.get());
+    abertura->Itens().AdotaLista({marca});
+    abertura->DefineIndMovPorFilhos();  // its line as long as with the parts to come
+    VfRaiz.Itens().Add(abertura.get());
+    struct TTira {
+        TEFD_RegistroBase& Raiz;
+        ~TTira() { Raiz.Itens().Delete(Raiz.Itens().Count() - 1); }
+    };
+    std::optional<std::uint64_t> antes;
+    {
+        const TTira tira{VfRaiz};
+        antes = BytesAntesDaParte(VfRaiz, marca);
+    }
+    if (!antes) return false;
+    try {
+        MSaida = std::make_unique<TSaidaComecada>(MSaidaCaminho, MEntradasSaida, MCancelamento);
+        MLidas = MEntradas ? MEntradas() : std::vector<TClassUnificaArquivo::TEntradaLida>{};
+        MApoio = std::make_unique<TCopiaApoio>(MLidas);
+        MCopiador = std::thread([this] { Copia(); });
+    } catch (const EUnificacaoCancelada&) {
+        throw;
+    } catch (const std::exception&) {
+        MSaida.reset();
+        return false;
+    }
+    MProxima = *antes;
+    return true;
+}
+
+void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte) {
+    if (!MCopiador.joinable()) return;
+    TPendente p{&VfParte, MProxima, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
+    MProxima += p.Tamanho;
+    {
+        std::lock_guard trava(MTrava);
+        MFila.push_back(std::move(p));
+    }
+    MTem.notify_one();
+}
+
+const std::vector<TDocumentosAntecipados::TColocada>& TDocumentosAntecipados::Conclui() {
+    {
+        std::lock_guard trava(MTrava);
+        MFim = true;
+    }
+    MTem.notify_one();
+    if (MCopiador.joinable()) MCopiador.join();
+    MApoio.reset();
+    return MColocadas;
+}
+
+void TDocumentosAntecipados::Copia() {
+    for (;;) {
+        TPendente p;
+        {
+            std::unique_lock trava(MTrava);
+            MTem.wait(trava, [&] { return !MFila.empty() || MFim; });
+            if (MFila.empty()) return;
+            p = std::move(MFila.front());
+            MFila.pop_front();
+        }
+        if (!CopiaParte(p)) {
+            // What follows a part that could not be placed goes out with the final writing.
+            std::lock_guard trava(MTrava);
+            MFila.clear();
+            MFim = true;
+            return;
+        }
+        std::lock_guard trava(MTrava);
+        MColocadas.push_back({p.Parte, p.Posicao, p.Tamanho});
+    }
+}
+
+bool TDocumentosAntecipados::CopiaParte(const TPendente& VfParte) {
+    std::uint64_t posicao = VfParte.Posicao;
+    try {
+        for (const TEFD_Trecho::TPedaco& p : VfParte.Pedacos) {
+            const int origem = p.Origem < 0 ? MCorpo.Descritor() : MApoio->Entradas.Descritor(static_cast<std::size_t>(p.Origem));
+            if (origem < 0 || MSaida->CopiaEm(posicao, origem, p.Inicio, p.Tamanho) != 0) return false;
+            posicao += p.Tamanho;
+            if (p.Origem < 0) {
+                if (!MApoio->Liberador) MApoio->Liberador.emplace(origem);
+                MApoio->Liberador->Copiado(p.Inicio, p.Tamanho);
+            } else if (p.Tamanho > 0) {
+                ::posix_fadvise(origem, static_cast<off_t>(p.Inicio), static_cast<off_t>(p.Tamanho), POSIX_FADV_DONTNEED);
+            }
+        }
+    } catch (const std::exception&) {
+        return false;  // an input that changed: the final writing tells it
+    }
+    return VfParte.Texto.empty() || MSaida->EscreveEm(posicao, VfParte.Texto) == 0;
+}
+
+namespace {
 // The bytes the parts of the document blocks copy from the body and the inputs, all of them.
 std::uint64_t BytesCopiados(const TEFD_RegistroBase& VfRaiz) {
     std::uint64_t total = 0;
@@ -158,34 +312,51 @@ std::uint64_t BytesCopiados(const TEFD_RegistroBase& VfRaiz) {
 void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
-                        const TCancelamento* VfCancelamento) {
+                        const TCancelamento* VfCancelamento, TDocumentosAntecipados* VfAntecipados) {
+    // The parts placed while the files were read: gone past in that file when they stand where this output has
+    // them (the same bytes before the first), otherwise copied from there into another one.
+    std::unordered_map<const TEFD_Trecho*, const TDocumentosAntecipados::TColocada*> colocadas;
+    bool noLugar = false;
+    if (VfAntecipados) {
+        const std::vector<TDocumentosAntecipados::TColocada>& lista = VfAntecipados->Conclui();
+        for (const TDocumentosAntecipados::TColocada& c : lista) colocadas[c.Parte] = &c;
+        if (!lista.empty()) {
+            const std::optional<std::uint64_t> antes = BytesAntesDaParte(*VfRaiz, lista.front().Parte);
+            noLugar = antes && *antes == lista.front().Posicao;
+        }
+    }
     TEntradasCopiadas entradas(VfLidas);
     TLiberaCorpo liberador(VfCorpo.Descritor());
+    const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {
+        VfArquivo.MontaArquivoEmBlocos(VfRaiz, Terminador, escreve, [&](const TEFD_Trecho& trecho) {
+            if (const auto c = colocadas.find(&trecho); c != colocadas.end()) {
+                copia(noLugar ? JaNoLugar : VfAntecipados->Saida()->Descritor(), c->second->Posicao, c->second->Tamanho);
+                return;
+            }
+            for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos) {
+                const int origem = p.Origem < 0 ? VfCorpo.Descritor()
+                                                : entradas.Descritor(static_cast<std::size_t>(p.Origem));
+                copia(origem, p.Inicio, p.Tamanho);
+            }
+            if (!trecho.Texto.empty()) escreve(trecho.Texto);
+        });
+    });
+    const TCopiaPedaco copiado = [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+        if (origem == VfCorpo.Descritor()) {
+            liberador.Copiado(inicio, tamanho);
+        } else if (tamanho > 0) {
+            // A stretch of an input is copied once: its pages may leave the cache, as the rest of the input's
+            // did once it was read.
+            ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho), POSIX_FADV_DONTNEED);
+        }
+    };
     try {
-        GravaArquivoSaida(
-            VfSaida, VfEntradas,
-            TProdutorComCopias([&](const auto& escreve, const TCopiaPedaco& copia) {
-                VfArquivo.MontaArquivoEmBlocos(VfRaiz, "\r\n", escreve, [&](const TEFD_Trecho& trecho) {
-                    for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos) {
-                        const int origem = p.Origem < 0 ? VfCorpo.Descritor()
-                                                        : entradas.Descritor(static_cast<std::size_t>(p.Origem));
-                        copia(origem, p.Inicio, p.Tamanho);
-                    }
-                    if (!trecho.Texto.empty()) escreve(trecho.Texto);
-                });
-            }),
-            VfCancelamento, [&] { entradas.Confere(); },
-            [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
-                if (origem == VfCorpo.Descritor()) {
-                    liberador.Copiado(inicio, tamanho);
-                } else if (tamanho > 0) {
-                    // A stretch of an input is copied once: its pages may leave the cache, as the rest of
-                    // the input's did once it was read.
-                    ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho),
-                                    POSIX_FADV_DONTNEED);
-                }
-            },
-            BytesCopiados(*VfRaiz));
+        if (noLugar)
+            GravaArquivoSaida(*VfAntecipados->Saida(), produtor, [&] { entradas.Confere(); }, copiado,
+                              BytesCopiados(*VfRaiz));
+        else
+            GravaArquivoSaida(VfSaida, VfEntradas, produtor, VfCancelamento, [&] { entradas.Confere(); }, copiado,
+                              BytesCopiados(*VfRaiz));
     } catch (const EUnificacaoCancelada&) {
         throw;
     } catch (const EVaranex&) {

@@ -2,11 +2,15 @@
 // The body of the output (the documents' lines) as the reading leaves it: partly in a temporary file of the
 // output's folder, partly in the input files themselves, where lines go out exactly as they stand; and the
 // writing of the output that copies both in their places.
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "consolidation/saida.h"
@@ -30,12 +34,70 @@ private:
     std::exception_ptr MErro;
 };
 
+// Block C's parts written into the output's temporary file while the files are still read, each in the place
+// the output gives it: the bytes before block C's first part are counted on the root once blocks 0 and A are
+// merged (Comeca), and each part delivered follows the one before. A thread of its own copies them from the body
+// and the inputs, giving the body's room back as it goes. Nothing is begun when the target cannot take the file
+// now (the final writing says why, in its turn); a copy that fails ends the placing, and what was not placed
+// goes out with the final writing. Comeca, Parte and Conclui are the engine's (or its caller's) thread's; the
+// copying thread touches only the parts handed to it, the body, the inputs and the file.
+class TDocumentosAntecipados : public TClassUnificaArquivo::TAntecipacao {
+public:
+    TDocumentosAntecipados(std::string VfSaida, std::vector<std::string> VfEntradas, const TCorpoDaSaida& VfCorpo,
+                           const TCancelamento* VfCancelamento = nullptr);
+    ~TDocumentosAntecipados() override;
+    TDocumentosAntecipados(const TDocumentosAntecipados&) = delete;
+    TDocumentosAntecipados& operator=(const TDocumentosAntecipados&) = delete;
+    // The inputs pieces are copied from (path and identity by index), asked when the placing begins.
+    std::function<std::vector<TClassUnificaArquivo::TEntradaLida>()> MEntradas;
+
+    bool Comeca(TEFD_RegistroBase& VfRaiz) override;
+    void Parte(const TEFD_Trecho& VfParte) override;
+    // A part standing in the file, from Posicao on.
+    struct TColocada {
+        const TEFD_Trecho* Parte;
+        std::uint64_t Posicao, Tamanho;
+    };
+    // Waits for the copies under way: the parts then in the file, in order (none when nothing was begun).
+    const std::vector<TColocada>& Conclui();
+    // The file, once begun.
+    TSaidaComecada* Saida() { return MSaida.get(); }
+
+private:
+    struct TPendente {
+        const TEFD_Trecho* Parte;
+        std::uint64_t Posicao, Tamanho;
+        std::vector<TEFD_Trecho::TPedaco> Pedacos;
+        std::string Texto;
+    };
+    void Copia();
+    bool CopiaParte(const TPendente& VfParte);
+
+    std::string MSaidaCaminho;
+    std::vector<std::string> MEntradasSaida;
+    const TCorpoDaSaida& MCorpo;
+    const TCancelamento* MCancelamento;
+    std::vector<TClassUnificaArquivo::TEntradaLida> MLidas;
+    std::unique_ptr<TSaidaComecada> MSaida;
+    std::uint64_t MProxima = 0;  // where the next part goes
+    std::mutex MTrava;
+    std::condition_variable MTem;
+    std::deque<TPendente> MFila;
+    bool MFim = false;
+    std::vector<TColocada> MColocadas;
+    std::thread MCopiador;
+    struct TCopiaApoio;
+    std::unique_ptr<TCopiaApoio> MApoio;  // the copying thread's: the inputs opened, the body's releaser
+};
+
 // Writes the file 'VfArquivo' assembles of 'VfRaiz' to 'VfSaida' (refused when it is one of 'VfEntradas'),
 // each part's pieces copied from the body (origin -1) or from the input of that index in 'VfLidas'. An input
 // copied from must be as its reading found it (size and modification time) when the copy starts and once
 // every byte is written; otherwise the run stops with the message of a file changed between two readings,
-// and nothing is written, as with any failure.
+// and nothing is written, as with any failure. With 'VfAntecipados', the parts it placed are gone past when the
+// output has as many bytes before the first of them as when it was placed, and taken from its file otherwise.
 void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
-                        const TCancelamento* VfCancelamento = nullptr);
+                        const TCancelamento* VfCancelamento = nullptr,
+                        TDocumentosAntecipados* VfAntecipados = nullptr);

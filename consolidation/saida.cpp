@@ -104,29 +104,30 @@ bool MesmoArquivo(const std::string& a, const std::string& b) {
     return !ec && pa == pb;
 }
 
-// Writes every byte of the buffer; 0 or the error.
-int EscreveTudo(int fd, std::string_view bytes) {
+// Writes every byte at 'posicao' of 'fd'; 0 or the error.
+int EscreveTudoEm(int fd, std::uint64_t posicao, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(posicao));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        posicao += static_cast<std::uint64_t>(n);
     }
     return 0;
 }
 
-// Copies 'tamanho' bytes of 'origem' from 'inicio' to where 'fd' stands; 0 or the error. The kernel copies
-// them where it can; otherwise they pass through a buffer.
-int CopiaTudo(int fd, int origem, std::uint64_t inicio, std::uint64_t tamanho) {
-    off_t de = static_cast<off_t>(inicio);
+// Copies 'tamanho' bytes of 'origem' from 'inicio' to 'posicao' of 'fd'; 0 or the error. The kernel copies them
+// where it can; otherwise they pass through a buffer.
+int CopiaTudoEm(int fd, std::uint64_t posicao, int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+    off_t de = static_cast<off_t>(inicio), para = static_cast<off_t>(posicao);
     while (tamanho > 0) {
-        const ssize_t n = ::copy_file_range(origem, &de, fd, nullptr, tamanho, 0);
+        const ssize_t n = ::copy_file_range(origem, &de, fd, &para, tamanho, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
         if (n < 0) return errno;
-        if (n == 0) return EIO;  // the body file is shorter than what was written to it
+        if (n == 0) return EIO;  // the file copied from is shorter than what was written to it
         tamanho -= static_cast<std::uint64_t>(n);
     }
     std::string buffer(std::min<std::uint64_t>(tamanho, std::uint64_t{1} << 20), '\0');
@@ -135,8 +136,11 @@ int CopiaTudo(int fd, int origem, std::uint64_t inicio, std::uint64_t tamanho) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
-        if (const int erro = EscreveTudo(fd, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return erro;
+        if (const int erro = EscreveTudoEm(fd, static_cast<std::uint64_t>(para),
+                                           std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            return erro;
         de += n;
+        para += n;
         tamanho -= static_cast<std::uint64_t>(n);
     }
     return 0;
@@ -241,15 +245,18 @@ public:
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
 
     void Escreve(std::string_view bytes) {
-        MPosicao += bytes.size();
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
+        if (MAtual.empty()) MInicioAtual = MPosicao;
+        MPosicao += bytes.size();
         MAtual.append(bytes);
     }
     // Bytes of another file, in their place after what was written so far. Pieces that come one after the
-    // other go to the writer together.
+    // other go to the writer together. A piece of origin JaNoLugar stands in the file from 'inicio' on, which
+    // must be where the writing is.
     void Copia(int origem, std::uint64_t inicio, std::uint64_t tamanho) {
         if (tamanho == 0) return;
+        if (origem == JaNoLugar && inicio != MPosicao) FalhaGravacao(MDestino, EIO);
         if (!MAtual.empty()) Entrega();
         if (MReserva > 0) {
             // Room for what is known to follow, taken at once: the file system has no room to find for
@@ -257,6 +264,7 @@ public:
             (void)::fallocate(MFd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(MPosicao), static_cast<off_t>(MReserva));
             MReserva = 0;
         }
+        if (MCopias.empty()) MInicioCopias = MPosicao;
         MPosicao += tamanho;
         MCopias.push_back({origem, inicio, tamanho});
         MBytesCopias += tamanho;
@@ -268,11 +276,16 @@ public:
     TCopiaPedaco MCopiado;
     // Bytes known to follow from the first piece copied on (never more than the file will have there).
     std::uint64_t MReserva = 0;
+    // Parts were written into it before the writing (TSaidaComecada).
+    bool MComecado = false;
+    int Descritor() const { return MFd; }
     void Conclui(const std::function<void()>& confere = {}) {
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty()) Entrega();
         Encerra();
         if (confere) confere();
+        // A file begun early holds exactly what was handed over.
+        if (!MErro && MComecado && ::ftruncate(MFd, static_cast<off_t>(MPosicao)) != 0) MErro = errno;
         if (MErro) FalhaGravacao(MDestino, MErro);
         VerificaCancelamento(MCancelamento);
         const int fd = MFd;
@@ -290,15 +303,19 @@ private:
         int Origem;
         std::uint64_t Inicio, Tamanho;
     };
-    // Bytes to write, or pieces of other files to copy, in order.
+    // Bytes to write, or pieces of other files to copy one after the other, from Posicao on.
     struct TPedido {
+        std::uint64_t Posicao = 0;
         std::string Bytes;
         std::vector<TCopia> Copias;
     };
-    int CopiaPecas(const std::vector<TCopia>& copias) const {
+    int CopiaPecas(std::uint64_t posicao, const std::vector<TCopia>& copias) const {
         for (const TCopia& c : copias) {
-            if (const int erro = CopiaTudo(MFd, c.Origem, c.Inicio, c.Tamanho)) return erro;
-            if (MCopiado) MCopiado(c.Origem, c.Inicio, c.Tamanho);
+            if (c.Origem != JaNoLugar) {
+                if (const int erro = CopiaTudoEm(MFd, posicao, c.Origem, c.Inicio, c.Tamanho)) return erro;
+                if (MCopiado) MCopiado(c.Origem, c.Inicio, c.Tamanho);
+            }
+            posicao += c.Tamanho;
         }
         return 0;
     }
@@ -324,20 +341,20 @@ private:
         MCopias = {};
         MBytesCopias = 0;
         if (!MGravador.joinable()) {
-            if (const int erro = CopiaPecas(copias)) FalhaGravacao(MDestino, erro);
+            if (const int erro = CopiaPecas(MInicioCopias, copias)) FalhaGravacao(MDestino, erro);
             return;
         }
-        Enfileira(TPedido{{}, std::move(copias)});
+        Enfileira(TPedido{MInicioCopias, {}, std::move(copias)});
     }
     // Hands the full buffer to the writer and takes an empty one; raises the writer's error, if any.
     void Entrega() {
         VerificaCancelamento(MCancelamento);
         if (!MGravador.joinable()) {
-            if (const int erro = EscreveTudo(MFd, MAtual)) FalhaGravacao(MDestino, erro);
+            if (const int erro = EscreveTudoEm(MFd, MInicioAtual, MAtual)) FalhaGravacao(MDestino, erro);
             MAtual.clear();
             return;
         }
-        Enfileira(TPedido{std::move(MAtual), {}});
+        Enfileira(TPedido{MInicioAtual, std::move(MAtual), {}});
         std::lock_guard trava(MTrava);
         if (!MLivres.empty()) {
             MAtual = std::move(MLivres.back());
@@ -359,7 +376,8 @@ private:
                 MFila.pop_front();
             }
             const bool copia = !pedido.Copias.empty();
-            const int erro = copia ? CopiaPecas(pedido.Copias) : EscreveTudo(MFd, pedido.Bytes);
+            const int erro = copia ? CopiaPecas(pedido.Posicao, pedido.Copias)
+                                   : EscreveTudoEm(MFd, pedido.Posicao, pedido.Bytes);
             std::lock_guard trava(MTrava);
             if (erro) MErro = erro;
             if (!copia) {
@@ -392,7 +410,9 @@ private:
     std::string MAtual;
     std::vector<TCopia> MCopias;  // pieces not yet handed to the writer (never together with bytes in MAtual)
     std::uint64_t MBytesCopias = 0;
-    std::uint64_t MPosicao = 0;  // bytes handed over so far
+    std::uint64_t MPosicao = 0;       // bytes handed over so far
+    std::uint64_t MInicioAtual = 0;   // where MAtual's bytes go in the file
+    std::uint64_t MInicioCopias = 0;  // where MCopias' first piece goes
     std::mutex MTrava;
     std::condition_variable MTemTrabalho;
     std::condition_variable MPodeEntregar;
@@ -471,6 +491,43 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     ChecaSaidaDiferenteDasEntradas(destino, entradas);
     const fs::path arquivo = ChecaDestino(destino);
     TArquivoTemporario temporario(destino, arquivo, cancelamento);
+    temporario.MCopiado = copiado;
+    temporario.MReserva = reserva;
+    produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
+             [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+                 temporario.Copia(origem, inicio, tamanho);
+             });
+    temporario.Conclui(confere);
+}
+
+struct TSaidaComecada::TImpl {
+    TImpl(const std::string& destino, const TCancelamento* cancelamento)
+        : Temporario(destino, ChecaDestino(destino), cancelamento) {}
+    TArquivoTemporario Temporario;
+};
+
+TSaidaComecada::TSaidaComecada(const std::string& destino, const std::vector<std::string>& entradas,
+                               const TCancelamento* cancelamento) {
+    ChecaSaidaDiferenteDasEntradas(destino, entradas);
+    M = std::make_unique<TImpl>(destino, cancelamento);
+    M->Temporario.MComecado = true;
+}
+
+TSaidaComecada::~TSaidaComecada() = default;
+
+int TSaidaComecada::CopiaEm(std::uint64_t posicao, int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+    return CopiaTudoEm(M->Temporario.Descritor(), posicao, origem, inicio, tamanho);
+}
+
+int TSaidaComecada::EscreveEm(std::uint64_t posicao, std::string_view bytes) {
+    return EscreveTudoEm(M->Temporario.Descritor(), posicao, bytes);
+}
+
+int TSaidaComecada::Descritor() const { return M->Temporario.Descritor(); }
+
+void GravaArquivoSaida(TSaidaComecada& comecada, const TProdutorComCopias& produtor,
+                       const std::function<void()>& confere, const TCopiaPedaco& copiado, std::uint64_t reserva) {
+    TArquivoTemporario& temporario = comecada.M->Temporario;
     temporario.MCopiado = copiado;
     temporario.MReserva = reserva;
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },

@@ -3,6 +3,7 @@
 // over the target only once all of it is written.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,6 +34,36 @@ using TProdutorComCopias =
 // them); their room is taken in the file in one go when that piece comes.
 void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
                        const TProdutorComCopias& produtor, const TCancelamento* cancelamento = nullptr,
+                       const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {},
+                       std::uint64_t reserva = 0);
+
+// The output's temporary file begun before its bytes are all known (made as GravaArquivoSaida makes it, with
+// the same checks of the target): parts are written into their places from one thread (CopiaEm, EscreveEm);
+// then GravaArquivoSaida(TSaidaComecada&, ...) writes the rest around them, told of each part standing in the
+// file by a piece of origin JaNoLugar starting at the place the part has, and renames it over the target.
+// Removed with the object when it was not renamed.
+class TSaidaComecada {
+public:
+    TSaidaComecada(const std::string& destino, const std::vector<std::string>& entradas,
+                   const TCancelamento* cancelamento = nullptr);
+    ~TSaidaComecada();
+    TSaidaComecada(const TSaidaComecada&) = delete;
+    TSaidaComecada& operator=(const TSaidaComecada&) = delete;
+    // Copies 'tamanho' bytes of 'origem' from 'inicio', or writes the bytes, at 'posicao' of the file; 0 or the
+    // error.
+    int CopiaEm(std::uint64_t posicao, int origem, std::uint64_t inicio, std::uint64_t tamanho);
+    int EscreveEm(std::uint64_t posicao, std::string_view bytes);
+    int Descritor() const;
+    struct TImpl;
+
+private:
+    std::unique_ptr<TImpl> M;
+    friend void GravaArquivoSaida(TSaidaComecada&, const TProdutorComCopias&, const std::function<void()>&,
+                                  const TCopiaPedaco&, std::uint64_t);
+};
+// The origin of a piece that stands in the file already: the writing goes past it.
+constexpr int JaNoLugar = -2;
+void GravaArquivoSaida(TSaidaComecada& comecada, const TProdutorComCopias& produtor,
                        const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {},
                        std::uint64_t reserva = 0);
 

@@ -359,7 +359,7 @@ private:
     bool MBlocoAAntecipado = false, MBloco0Antecipado = false;
     bool MAntecipando = false;  // the block 0 pass runs before the files join the report
     std::exception_ptr MErroBloco0;
-    std::vector<std::vector<std::pair<std::size_t, std::string_view>>> MLevadasAdiadas;
+    std::vector<std::vector<std::uint8_t>> MLevadasAdiadas;  // by file, per line of its opening: 1 when read
     TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
     TLeituraEmPartes::TIdentidade MIdentidadeAbertura;  // the head office's when its opening lines were read
     TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads

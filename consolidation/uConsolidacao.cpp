@@ -28,11 +28,15 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
     };
     TArvore<TEFD_Registro_0000> raiz;
     TCorpoDaSaida corpo(VfSaida);
+    // Block C's parts go into the output while the files are read, where the run allows it.
+    TDocumentosAntecipados antecipados(VfSaida, entradas, corpo, VfAcompanhamento.Cancelamento);
     std::vector<TClassUnificaArquivo::TEntradaLida> lidas;
     {
         TClassUnificaArquivo unifica;
         unifica.MEmFluxo = true;
         unifica.MCorpo = [&](std::string_view bytes) { return corpo.Acrescenta(bytes); };
+        unifica.MAntecipacao = &antecipados;
+        antecipados.MEntradas = [&unifica] { return unifica.EntradasLidas(); };
         unifica.SetRelatorio(&VfRelatorio);
         unifica.MAoProgredir = avisa;
         unifica.MCancelamento = VfAcompanhamento.Cancelamento;
@@ -48,7 +52,8 @@ bool UnificaParaArquivo(const std::string& VfMatriz, const std::vector<std::stri
         !VfAcompanhamento.ConfirmaAvisos(VfRelatorio.Avisos()))
         return false;
     TEFD_Arquivo arquivo;
-    GravaSaidaComCorpo(VfSaida, entradas, raiz.get(), arquivo, corpo, lidas, VfAcompanhamento.Cancelamento);
+    GravaSaidaComCorpo(VfSaida, entradas, raiz.get(), arquivo, corpo, lidas, VfAcompanhamento.Cancelamento,
+                       &antecipados);
     VfRelatorio.DefineSaida(arquivo.LinhasPorBloco());
     ++progresso.EtapasFeitas;
     progresso.Etapa = "Gravação";

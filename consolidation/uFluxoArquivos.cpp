@@ -236,7 +236,9 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
                 AplicaMarcasCabecalho();
                 MCodigosMatriz = std::move(lido.CodigosVistos);
             }
-            for (const auto& [i, codigo] : MLevadasAdiadas[f]) MRelatorio->MarcaLevada(f, i, codigo);
+            const std::vector<std::uint8_t>& levadas = MLevadasAdiadas[f];
+            for (std::size_t i = 0; i < levadas.size(); ++i)
+                if (levadas[i]) MRelatorio->MarcaLevada(f, i, CodigoDaLinha(MAberturas[f].Linha(i)));
             MLevadasAdiadas[f] = {};
             lido.Mantidas.Caminho = MArquivos[f].Caminho;
             MArquivos[f] = std::move(lido.Mantidas);

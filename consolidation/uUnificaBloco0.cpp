@@ -147,24 +147,33 @@ void TClassUnificaArquivo::UnificaBloco0() {
     {
         TMesclaAtiva ativa(mescla);
         const TLeitores0& leitores = LeitoresDoBloco0();
+        // Before the files join the report, the lines read are marked for it, by file.
+        std::vector<std::pair<std::size_t, std::string_view>> levadas;
+        struct TSemLevadas {
+            TClassUnificaArquivo& u;
+            ~TSemLevadas() { u.MLevadas = nullptr; }
+        } semLevadas{*this};
         for (std::size_t f = 0; f < MArquivos.size(); ++f) {
-            // Before the file joins the report, the lines read wait for it.
-            MLevadas = MAntecipando && f < MLevadasAdiadas.size() ? &MLevadasAdiadas[f] : nullptr;
+            const TArquivoEntrada& linhas = LinhasDoBloco0(f);
+            MLevadas = MAntecipando ? &levadas : nullptr;
             TArquivoLido::TCadastros* lidos = f < MLidos.size() ? MLidos[f].Cadastros.get() : nullptr;
             if (!lidos) {
-                PercorreLinhas(LinhasDoBloco0(f), f, leitores.Todos);
-                continue;
+                PercorreLinhas(linhas, f, leitores.Todos);
+            } else {
+                // The registries were read with the file: the rest of its lines, up to the line where they failed.
+                PercorreLinhas(linhas, f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
+                if (lidos->Erro) std::rethrow_exception(lidos->Erro);
+                TomaParte(*lidos->Leitor, *lidos->Abertura);
+                if (MLevadas) levadas.insert(levadas.end(), lidos->Levadas.begin(), lidos->Levadas.end());
+                else
+                    for (const auto& [i, codigo] : lidos->Levadas) MRelatorio->MarcaLevada(f, i, codigo);
             }
-            // The registries were read with the file: the rest of its lines, up to the line where they failed.
-            PercorreLinhas(LinhasDoBloco0(f), f, leitores.Demais, lidos->Erro ? lidos->LinhaDoErro : 0);
-            if (lidos->Erro) std::rethrow_exception(lidos->Erro);
-            TomaParte(*lidos->Leitor, *lidos->Abertura);
-            for (const auto& [i, codigo] : lidos->Levadas) {
-                if (MLevadas) MLevadas->emplace_back(i, codigo);
-                else MRelatorio->MarcaLevada(f, i, codigo);
-            }
+            if (!MLevadas) continue;
+            std::vector<std::uint8_t>& marcas = MLevadasAdiadas[f];
+            marcas.resize(linhas.QuantidadeLinhas());
+            for (const auto& l : levadas) marcas[l.first] = 1;
+            levadas.clear();
         }
-        MLevadas = nullptr;
     }
     for (auto& conta : mescla.ContasMantidas) Anexa(MAtual[rgEFD0001], std::move(conta));
     MAtual[rgEFD0900] = nullptr;
