@@ -249,8 +249,12 @@ const std::vector<TDocumentosAntecipados::TColocada>& TDocumentosAntecipados::Co
     }
     MTem.notify_one();
     if (MCopiador.joinable()) MCopiador.join();
-    MApoio.reset();
+    if (MApoio) MApoio->Liberador.reset();
     return MColocadas;
+}
+
+void TDocumentosAntecipados::Confere() const {
+    if (MApoio) MApoio->Entradas.Confere();
 }
 
 void TDocumentosAntecipados::Copia() {
@@ -350,18 +354,21 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
             ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho), POSIX_FADV_DONTNEED);
         }
     };
+    // The inputs the parts placed early were copied from, too.
+    const auto confere = [&] {
+        entradas.Confere();
+        if (VfAntecipados) VfAntecipados->Confere();
+    };
     try {
         if (noLugar)
-            GravaArquivoSaida(*VfAntecipados->Saida(), produtor, [&] { entradas.Confere(); }, copiado,
-                              BytesCopiados(*VfRaiz));
+            GravaArquivoSaida(*VfAntecipados->Saida(), produtor, confere, copiado, BytesCopiados(*VfRaiz));
         else
-            GravaArquivoSaida(VfSaida, VfEntradas, produtor, VfCancelamento, [&] { entradas.Confere(); }, copiado,
-                              BytesCopiados(*VfRaiz));
+            GravaArquivoSaida(VfSaida, VfEntradas, produtor, VfCancelamento, confere, copiado, BytesCopiados(*VfRaiz));
     } catch (const EUnificacaoCancelada&) {
         throw;
     } catch (const EVaranex&) {
         // A copy cut short by an input that changed under it is that change.
-        entradas.Confere();
+        confere();
         throw;
     }
 }

@@ -62,6 +62,8 @@ public:
     const std::vector<TColocada>& Conclui();
     // The file, once begun.
     TSaidaComecada* Saida() { return MSaida.get(); }
+    // Raises the change of the first input a part was copied from that is no longer as it was read.
+    void Confere() const;
 
 private:
     struct TPendente {
