@@ -187,7 +187,9 @@ TDocumentosAntecipados::TDocumentosAntecipados(std::string VfSaida, std::vector<
     : MSaidaCaminho(std::move(VfSaida)), MEntradasSaida(std::move(VfEntradas)), MCorpo(VfCorpo),
       MCancelamento(VfCancelamento) {}
 
-TDocumentosAntecipados::~TDocumentosAntecipados() {
+TDocumentosAntecipados::~TDocumentosAntecipados() { Abandona(); }
+
+void TDocumentosAntecipados::Abandona() {
     {
         std::lock_guard trava(MTrava);
         MFim = true;
@@ -195,6 +197,10 @@ TDocumentosAntecipados::~TDocumentosAntecipados() {
     }
     MTem.notify_one();
     if (MCopiador.joinable()) MCopiador.join();
+    MApoio.reset();
+    MSaida.reset();
+    MColocadas.clear();
+    MFim = false;
 }
 
 bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {

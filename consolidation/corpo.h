@@ -53,6 +53,8 @@ public:
 
     bool Comeca(TEFD_RegistroBase& VfRaiz) override;
     void Parte(const TEFD_Trecho& VfParte) override;
+    // Stops the copies and forgets the file begun (removed) and what it held.
+    void Abandona() override;
     // A part standing in the file, from Posicao on.
     struct TColocada {
         const TEFD_Trecho* Parte;

@@ -86,6 +86,7 @@ TArvore<TEFD_Registro_0000> TClassUnificaArquivo::GeraRegistros(const std::strin
     } catch (const TRecomeca&) {
     }
     // A file's opening blocks came back after its documents: the whole run again, each file read in one go.
+    if (MAntecipacao) MAntecipacao->Abandona();
     *MRelatorio = TRelatorioUnificacao();
     MDuasLeituras = false;
     return GeraRegistrosUmaVez(VfMatriz, VfFiliais);

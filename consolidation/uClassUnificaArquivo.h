@@ -68,12 +68,14 @@ public:
     // thread: 'Comeca' with the root once blocks 0 and A are merged, before any file's documents are read
     // (false turns it down); then 'Parte' with each file's part of block C, in the files' order, as soon as that
     // file and every one before it are read. A part that cannot go so (it failed, or a file before it) ends
-    // the deliveries; what was not delivered goes out as usual.
+    // the deliveries; what was not delivered goes out as usual. 'Abandona': the parts delivered are no longer
+    // the run's (it is made again).
     class TAntecipacao {
     public:
         virtual ~TAntecipacao() = default;
         virtual bool Comeca(TEFD_RegistroBase& VfRaiz) = 0;
         virtual void Parte(const TEFD_Trecho& VfParte) = 0;
+        virtual void Abandona() = 0;
     };
     TAntecipacao* MAntecipacao = nullptr;
     // What ends each line of those parts: the output's CR LF, or what the assembly is asked to end lines with.

@@ -64,10 +64,10 @@ struct TExecucao {
     std::vector<TClassUnificaArquivo::TEntradaLida> Lidas;
 
     explicit TExecucao(std::size_t copiaDasEntradas = 64 << 10,
-                       const Linhas& recife = LinhasDe(Exemplo("filial-recife.txt"))) {
+                       const Linhas& recife = LinhasDe(Exemplo("filial-recife.txt")),
+                       const Linhas& campinas = LinhasDe(Exemplo("filial-campinas.txt"))) {
         Matriz = Pasta.GravaBytes("matriz.txt", apoio::LeBytes(Exemplo("matriz.txt")));
-        Arquivos = {Matriz, Pasta.GravaBytes("campinas.txt", apoio::LeBytes(Exemplo("filial-campinas.txt"))),
-                    Pasta.Grava("recife.txt", recife)};
+        Arquivos = {Matriz, Pasta.Grava("campinas.txt", campinas), Pasta.Grava("recife.txt", recife)};
         Entradas = Arquivos;
         Saida = Pasta / "saida.txt";
         Corpo = std::make_unique<TCorpoDaSaida>(Saida);
@@ -126,6 +126,13 @@ TEST(LeituraEmDuasVezes, OpeningBlocksAfterTheDocumentsGiveTheSameFileAndReport)
         for (const auto& [codigo, n] : relatorio.Arquivos()[1].LevadasPorCodigo) levadas += n;
         EXPECT_GT(levadas, 0) << c.Caso;
         EXPECT_LE(levadas, static_cast<long>(c.Filial.size())) << c.Caso;
+        // The parts placed before the run was made again are forgotten with their file; the output has them all.
+        TExecucao e(64 << 10, LinhasDe(Exemplo("filial-recife.txt")), c.Filial);
+        const bool refeita = c.Filial != campinas;
+        EXPECT_EQ(e.Antecipados->Conclui().empty(), refeita) << c.Caso;
+        EXPECT_EQ(e.Antecipados->Saida() == nullptr, refeita) << c.Caso;
+        e.Grava();
+        EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]})) << c.Caso;
     }
 }
 
