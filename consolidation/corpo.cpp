@@ -289,14 +289,16 @@ bool TDocumentosAntecipados::CopiaParte(const TPendente& VfParte) {
     std::uint64_t posicao = VfParte.Posicao;
     try {
         for (const TEFD_Trecho::TPedaco& p : VfParte.Pedacos) {
-            const int origem = p.Origem < 0 ? MCorpo.Descritor() : MApoio->Entradas.Descritor(static_cast<std::size_t>(p.Origem));
+            const int origem =
+                p.Origem < 0 ? MCorpo.Descritor() : MApoio->Entradas.Descritor(static_cast<std::size_t>(p.Origem));
             if (origem < 0 || MSaida->CopiaEm(posicao, origem, p.Inicio, p.Tamanho) != 0) return false;
             posicao += p.Tamanho;
             if (p.Origem < 0) {
                 if (!MApoio->Liberador) MApoio->Liberador.emplace(origem);
                 MApoio->Liberador->Copiado(p.Inicio, p.Tamanho);
             } else if (p.Tamanho > 0) {
-                ::posix_fadvise(origem, static_cast<off_t>(p.Inicio), static_cast<off_t>(p.Tamanho), POSIX_FADV_DONTNEED);
+                ::posix_fadvise(origem, static_cast<off_t>(p.Inicio), static_cast<off_t>(p.Tamanho),
+                                POSIX_FADV_DONTNEED);
             }
         }
     } catch (const std::exception&) {
@@ -340,7 +342,8 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
     const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {
         VfArquivo.MontaArquivoEmBlocos(VfRaiz, Terminador, escreve, [&](const TEFD_Trecho& trecho) {
             if (const auto c = colocadas.find(&trecho); c != colocadas.end()) {
-                copia(noLugar ? JaNoLugar : VfAntecipados->Saida()->Descritor(), c->second->Posicao, c->second->Tamanho);
+                const int origem = noLugar ? JaNoLugar : VfAntecipados->Saida()->Descritor();
+                copia(origem, c->second->Posicao, c->second->Tamanho);
                 return;
             }
             for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos) {

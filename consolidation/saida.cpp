@@ -484,13 +484,10 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
     temporario.Conclui();
 }
 
-void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
-                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento,
-                       const std::function<void()>& confere, const TCopiaPedaco& copiado,
-                       std::uint64_t reserva) {
-    ChecaSaidaDiferenteDasEntradas(destino, entradas);
-    const fs::path arquivo = ChecaDestino(destino);
-    TArquivoTemporario temporario(destino, arquivo, cancelamento);
+namespace {
+// What the producer hands over into the temporary file, then the file renamed over its target.
+void GravaComCopias(TArquivoTemporario& temporario, const TProdutorComCopias& produtor,
+                    const std::function<void()>& confere, const TCopiaPedaco& copiado, std::uint64_t reserva) {
     temporario.MCopiado = copiado;
     temporario.MReserva = reserva;
     produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
@@ -498,6 +495,17 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
                  temporario.Copia(origem, inicio, tamanho);
              });
     temporario.Conclui(confere);
+}
+}  // namespace
+
+void GravaArquivoSaida(const std::string& destino, const std::vector<std::string>& entradas,
+                       const TProdutorComCopias& produtor, const TCancelamento* cancelamento,
+                       const std::function<void()>& confere, const TCopiaPedaco& copiado,
+                       std::uint64_t reserva) {
+    ChecaSaidaDiferenteDasEntradas(destino, entradas);
+    const fs::path arquivo = ChecaDestino(destino);
+    TArquivoTemporario temporario(destino, arquivo, cancelamento);
+    GravaComCopias(temporario, produtor, confere, copiado, reserva);
 }
 
 struct TSaidaComecada::TImpl {
@@ -527,14 +535,7 @@ int TSaidaComecada::Descritor() const { return M->Temporario.Descritor(); }
 
 void GravaArquivoSaida(TSaidaComecada& comecada, const TProdutorComCopias& produtor,
                        const std::function<void()>& confere, const TCopiaPedaco& copiado, std::uint64_t reserva) {
-    TArquivoTemporario& temporario = comecada.M->Temporario;
-    temporario.MCopiado = copiado;
-    temporario.MReserva = reserva;
-    produtor([&](std::string_view bytes) { temporario.Escreve(bytes); },
-             [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
-                 temporario.Copia(origem, inicio, tamanho);
-             });
-    temporario.Conclui(confere);
+    GravaComCopias(comecada.M->Temporario, produtor, confere, copiado, reserva);
 }
 
 TArquivoCorpo::TArquivoCorpo(const std::string& VfDestino) : MDestino(VfDestino) {

@@ -352,7 +352,8 @@ private:
     // are in MArquivos), for the block 0 pass; MArquivos otherwise.
     std::vector<TArquivoEntrada> MAberturas;
     const TArquivoEntrada& LinhasDoBloco0(std::size_t VfArquivo) const {
-        return VfArquivo < MAberturas.size() && MAberturas[VfArquivo].Conteudo ? MAberturas[VfArquivo] : MArquivos[VfArquivo];
+        const bool apartadas = VfArquivo < MAberturas.size() && MAberturas[VfArquivo].Conteudo;
+        return apartadas ? MAberturas[VfArquivo] : MArquivos[VfArquivo];
     }
     // Blocks A and 0 merged as soon as every file's opening blocks are read, for MAntecipacao; whether it
     // takes the deliveries. The block 0 pass's error waits for its turn, and the lines it read (by file) for
@@ -362,7 +363,8 @@ private:
     bool MAntecipando = false;  // the block 0 pass runs before the files join the report
     std::exception_ptr MErroBloco0;
     std::vector<std::vector<std::uint8_t>> MLevadasAdiadas;  // by file, per line of its opening: 1 when read
-    TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz, const std::vector<std::string>& VfFiliais);
+    TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz,
+                                                    const std::vector<std::string>& VfFiliais);
     TLeituraEmPartes::TIdentidade MIdentidadeAbertura;  // the head office's when its opening lines were read
     TArquivoEntrada MAberturaMatriz;  // the head office's lines the header pass reads
     std::vector<std::uint32_t> MCodigosMatriz;

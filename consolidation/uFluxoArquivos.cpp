@@ -128,8 +128,9 @@ bool DaAbertura(std::string_view linha) {
 constexpr std::size_t ParteDaAbertura = std::size_t{1} << 20;
 
 // The stretches of file 'VfArquivo' the output copies, from the parts its reading made.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> PedacosCopiados(
-    std::size_t VfArquivo, const std::array<std::unique_ptr<TEFD_Trecho>, TClassUnificaArquivo::BlocosEmFluxo.size()>& VfTrechos) {
+using TPartesDoArquivo = std::array<std::unique_ptr<TEFD_Trecho>, TClassUnificaArquivo::BlocosEmFluxo.size()>;
+std::vector<std::pair<std::uint64_t, std::uint64_t>> PedacosCopiados(std::size_t VfArquivo,
+                                                                     const TPartesDoArquivo& VfTrechos) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> copiados;
     for (const std::unique_ptr<TEFD_Trecho>& trecho : VfTrechos)
         if (trecho)
@@ -196,8 +197,8 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     auto daMatriz = [&](std::size_t f) { return f == 0 && matrizNaLista; };
     // Every file's opening blocks first, then the rest of each in the files' order; only regular files read
     // as they stand can be read in two goes.
-    const bool duasLeituras = MDuasLeituras && !MConverteUtf8 &&
-                              std::all_of(tamanhos.begin(), tamanhos.end(), [](const auto& t) { return t.has_value(); });
+    const bool todosComuns = std::all_of(tamanhos.begin(), tamanhos.end(), [](const auto& t) { return t.has_value(); });
+    const bool duasLeituras = MDuasLeituras && !MConverteUtf8 && todosComuns;
     MAberturas.clear();
     MAberturas.resize(duasLeituras ? n : 0);
     MLevadasAdiadas.assign(n, {});

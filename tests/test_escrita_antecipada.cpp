@@ -168,16 +168,19 @@ TEST(EscritaAntecipada, ADifferentOpeningTakesThePlacedPartsIntoAnotherFile) {
     EXPECT_NE(Inode(e.Saida), comecada);
     EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado);
     e.Antecipados.reset();
-    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(e.Pasta.Caminho()), std::filesystem::directory_iterator(),
-                            [](const auto& d) { return d.path().filename().string()[0] == '.'; }),
-              1) << "only the body is left beside the output until the run ends";
+    const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
+    EXPECT_EQ(std::count_if(begin(pasta), end(pasta), [](const auto& d) { return d.path().filename().string()[0] == '.'; }),
+              1)
+        << "only the body is left beside the output until the run ends";
 }
 
 // An input whose lines were copied into a placed part and that changed before the end stops the writing, nothing
 // written: here a branch with no other document block, so that only the part placed early was copied from it.
 TEST(EscritaAntecipada, AnInputChangedAfterItsPartWasPlacedStopsTheWriting) {
     Linhas recife = LinhasDe(Exemplo("filial-recife.txt"));
-    std::erase_if(recife, [](const std::string& l) { return l.size() > 1 && std::string_view("ADF").find(l[1]) != std::string_view::npos; });
+    std::erase_if(recife, [](const std::string& l) {
+        return l.size() > 1 && std::string_view("ADF").find(l[1]) != std::string_view::npos;
+    });
     TExecucao e(1, recife);
     ASSERT_FALSE(e.Antecipados->Conclui().empty());
     std::ofstream(e.Arquivos[2], std::ios::app) << "|9999|1|\r\n";
