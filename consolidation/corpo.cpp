@@ -200,7 +200,12 @@ void TDocumentosAntecipados::Abandona() {
     MApoio.reset();
     MSaida.reset();
     MColocadas.clear();
+    MPrimeira = {nullptr, 0, 0};
     MFim = false;
+}
+
+bool TDocumentosAntecipados::EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) {
+    return MSaida && MSaida->EscreveEm(VfPosicao, VfBytes) == 0;
 }
 
 bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {
@@ -240,6 +245,7 @@ bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {
 void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte) {
     if (!MCopiador.joinable()) return;
     TPendente p{&VfParte, MProxima, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
+    if (!MPrimeira.Parte) MPrimeira = {p.Parte, p.Posicao, p.Tamanho};
     MProxima += p.Tamanho;
     {
         std::lock_guard trava(MTrava);
@@ -289,6 +295,12 @@ bool TDocumentosAntecipados::CopiaParte(const TPendente& VfParte) {
     std::uint64_t posicao = VfParte.Posicao;
     try {
         for (const TEFD_Trecho::TPedaco& p : VfParte.Pedacos) {
+            if (p.Origem == JaNoLugar) {
+                // Written there while its file was read.
+                if (p.Inicio != posicao) return false;
+                posicao += p.Tamanho;
+                continue;
+            }
             const int origem =
                 p.Origem < 0 ? MCorpo.Descritor() : MApoio->Entradas.Descritor(static_cast<std::size_t>(p.Origem));
             if (origem < 0 || MSaida->CopiaEm(posicao, origem, p.Inicio, p.Tamanho) != 0) return false;
@@ -327,28 +339,31 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
                         const TCancelamento* VfCancelamento, TDocumentosAntecipados* VfAntecipados) {
     // The parts placed while the files were read: gone past in that file when they stand where this output has
     // them (the same bytes before the first), otherwise copied from there into another one.
+    // The same for the text of parts written there as their files were read (pieces of origin JaNoLugar).
     std::unordered_map<const TEFD_Trecho*, const TDocumentosAntecipados::TColocada*> colocadas;
     bool noLugar = false;
+    int comecada = -1;
     if (VfAntecipados) {
-        const std::vector<TDocumentosAntecipados::TColocada>& lista = VfAntecipados->Conclui();
-        for (const TDocumentosAntecipados::TColocada& c : lista) colocadas[c.Parte] = &c;
-        if (!lista.empty()) {
-            const std::optional<std::uint64_t> antes = BytesAntesDaParte(*VfRaiz, lista.front().Parte);
-            noLugar = antes && *antes == lista.front().Posicao;
+        for (const TDocumentosAntecipados::TColocada& c : VfAntecipados->Conclui()) colocadas[c.Parte] = &c;
+        const TDocumentosAntecipados::TColocada& primeira = VfAntecipados->PrimeiraEntregue();
+        if (primeira.Parte) {
+            const std::optional<std::uint64_t> antes = BytesAntesDaParte(*VfRaiz, primeira.Parte);
+            noLugar = antes && *antes == primeira.Posicao;
         }
+        if (VfAntecipados->Saida()) comecada = VfAntecipados->Saida()->Descritor();
     }
     TEntradasCopiadas entradas(VfLidas);
     TLiberaCorpo liberador(VfCorpo.Descritor());
     const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {
         VfArquivo.MontaArquivoEmBlocos(VfRaiz, Terminador, escreve, [&](const TEFD_Trecho& trecho) {
             if (const auto c = colocadas.find(&trecho); c != colocadas.end()) {
-                const int origem = noLugar ? JaNoLugar : VfAntecipados->Saida()->Descritor();
-                copia(origem, c->second->Posicao, c->second->Tamanho);
+                copia(noLugar ? JaNoLugar : comecada, c->second->Posicao, c->second->Tamanho);
                 return;
             }
             for (const TEFD_Trecho::TPedaco& p : trecho.Pedacos) {
-                const int origem = p.Origem < 0 ? VfCorpo.Descritor()
-                                                : entradas.Descritor(static_cast<std::size_t>(p.Origem));
+                const int origem = p.Origem == JaNoLugar ? (noLugar ? JaNoLugar : comecada)
+                                   : p.Origem < 0        ? VfCorpo.Descritor()
+                                                         : entradas.Descritor(static_cast<std::size_t>(p.Origem));
                 copia(origem, p.Inicio, p.Tamanho);
             }
             if (!trecho.Texto.empty()) escreve(trecho.Texto);

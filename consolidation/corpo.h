@@ -53,6 +53,8 @@ public:
 
     bool Comeca(TEFD_RegistroBase& VfRaiz) override;
     void Parte(const TEFD_Trecho& VfParte) override;
+    std::uint64_t Proxima() const override { return MProxima; }
+    bool EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) override;
     // Stops the copies and forgets the file begun (removed) and what it held.
     void Abandona() override;
     // A part standing in the file, from Posicao on.
@@ -62,6 +64,8 @@ public:
     };
     // Waits for the copies under way: the parts then in the file, in order (none when nothing was begun).
     const std::vector<TColocada>& Conclui();
+    // The first part delivered, with the place it was given (null when none was).
+    const TColocada& PrimeiraEntregue() const { return MPrimeira; }
     // The file, once begun.
     TSaidaComecada* Saida() { return MSaida.get(); }
     // Raises the change of the first input a part was copied from that is no longer as it was read.
@@ -89,6 +93,7 @@ private:
     std::deque<TPendente> MFila;
     bool MFim = false;
     std::vector<TColocada> MColocadas;
+    TColocada MPrimeira{nullptr, 0, 0};
     std::thread MCopiador;
     struct TCopiaApoio;
     std::unique_ptr<TCopiaApoio> MApoio;  // the copying thread's: the inputs opened, the body's releaser

@@ -1,5 +1,6 @@
 #include "consolidation/fluxo.h"
 
+#include "consolidation/saida.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "util/erros.h"
 
@@ -100,7 +101,10 @@ void TFluxoBloco::TomaDaEntrada(std::string_view VfTexto) {
 
 void TFluxoBloco::EncerraCopia() {
     if (MCopia.Tamanho == 0) return;
-    if (MCopiaFirme) MTrecho->Pedacos.push_back(MCopia);
+    if (MCopiaFirme) {
+        MTrecho->Pedacos.push_back(MCopia);
+        MBytesDosPedacos += MCopia.Tamanho;
+    }
     // A run shorter than a piece is text already, in its place.
     MCopia = {-1, 0, 0};
     MCopiaFirme = false;
@@ -120,13 +124,16 @@ void TFluxoBloco::Guarda() {
     if (!MCorpo) {
         MTrecho->Texto += MTexto;
     } else {
-        const std::uint64_t inicio = MCorpo(MTexto);
+        const std::optional<std::uint64_t> noLugar = MNoLugar ? MNoLugar(MBytesDosPedacos, MTexto) : std::nullopt;
+        const int origem = noLugar ? JaNoLugar : -1;
+        const std::uint64_t inicio = noLugar ? *noLugar : MCorpo(MTexto);
         auto& pedacos = MTrecho->Pedacos;
-        // Pieces that follow each other in the body are one.
-        if (!pedacos.empty() && pedacos.back().Origem < 0 && pedacos.back().Inicio + pedacos.back().Tamanho == inicio)
+        // Pieces that follow each other where they are are one.
+        if (!pedacos.empty() && pedacos.back().Origem == origem && pedacos.back().Inicio + pedacos.back().Tamanho == inicio)
             pedacos.back().Tamanho += MTexto.size();
         else
-            pedacos.push_back({-1, inicio, MTexto.size()});
+            pedacos.push_back({origem, inicio, MTexto.size()});
+        MBytesDosPedacos += MTexto.size();
     }
     MTexto.clear();
 }

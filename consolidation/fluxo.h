@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,10 @@ public:
     // The least run of lines taken from the input as a piece of it (shorter runs go out as text), set by
     // whoever tells the lines' places in the input (LinhaNaEntrada); 0 takes every run.
     std::size_t MMinimoCopia = 0;
+    // When set, asked for each text about to go to the body with the part's bytes before it: where it was
+    // written in the output itself, at its place there (a piece of origin JaNoLugar), or nothing (it goes to
+    // the body).
+    std::function<std::optional<std::uint64_t>(std::uint64_t VfAntes, std::string_view VfTexto)> MNoLugar;
 
 private:
     TContaPorCodigo MContaLevadas{Levadas};
@@ -105,6 +110,7 @@ private:
     TEFD_Trecho::TPedaco MCopia{-1, 0, 0};
     bool MCopiaFirme = false;
     std::size_t MPedacosDados = 0;  // the part's pieces PedacosNovosDaEntrada has looked at
+    std::uint64_t MBytesDosPedacos = 0;  // of the part's pieces so far
     std::size_t MInicioDaCopia = 0;
 };
 

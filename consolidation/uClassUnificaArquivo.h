@@ -2,9 +2,12 @@
 // The consolidation engine: reads the head office's file and the branch files, pass by pass, into one
 // record tree rooted in a 0000.
 #include <array>
+#include <atomic>
+#include <optional>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,13 +71,18 @@ public:
     // thread: 'Comeca' with the root once blocks 0 and A are merged, before any file's documents are read
     // (false turns it down); then 'Parte' with each file's part of block C, in the files' order, as soon as that
     // file and every one before it are read. A part that cannot go so (it failed, or a file before it) ends
-    // the deliveries; what was not delivered goes out as usual. 'Abandona': the parts delivered are no longer
-    // the run's (it is made again).
+    // the deliveries; what was not delivered goes out as usual. 'Proxima': where the next part delivered goes.
+    // 'EscreveEm' (from any thread): writes bytes at that place of the output; false when it cannot. A file
+    // whose part's place is known while it is read (every part before it delivered) writes the text of that
+    // part there instead of to the body. 'Abandona': the parts delivered are no longer the run's (it is made
+    // again).
     class TAntecipacao {
     public:
         virtual ~TAntecipacao() = default;
         virtual bool Comeca(TEFD_RegistroBase& VfRaiz) = 0;
         virtual void Parte(const TEFD_Trecho& VfParte) = 0;
+        virtual std::uint64_t Proxima() const = 0;
+        virtual bool EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) = 0;
         virtual void Abandona() = 0;
     };
     TAntecipacao* MAntecipacao = nullptr;
@@ -361,6 +369,18 @@ private:
     bool AntecipaAbertura();
     bool MBlocoAAntecipado = false, MBloco0Antecipado = false;
     bool MAntecipando = false;  // the block 0 pass runs before the files join the report
+    // Where each file's part of block C starts in the output, once the start of the one before it and its size
+    // are known (SemInicio until then): set under MTravaInicios by whichever thread learns the last of the two,
+    // read by the reading threads.
+    static constexpr std::uint64_t SemInicio = UINT64_MAX;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> MIniciosC;
+    std::vector<std::uint64_t> MTamanhosC;
+    std::mutex MTravaInicios;
+    // File 'VfArquivo's part of block C, whole, is this size.
+    void InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho);
+    // Text of file 'VfArquivo's part of block C, 'VfAntes' bytes into it, written at its place in the output
+    // when that place is known: where.
+    std::optional<std::uint64_t> EscreveNoLugar(std::size_t VfArquivo, std::uint64_t VfAntes, std::string_view VfTexto);
     std::exception_ptr MErroBloco0;
     std::vector<std::vector<std::uint8_t>> MLevadasAdiadas;  // by file, per line of its opening: 1 when read
     TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz,

@@ -201,6 +201,7 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     const bool duasLeituras = MDuasLeituras && !MConverteUtf8 && todosComuns;
     MAberturas.clear();
     MAberturas.resize(duasLeituras ? n : 0);
+    MIniciosC.reset();
     MLevadasAdiadas.assign(n, {});
     MBlocoAAntecipado = MBloco0Antecipado = false;
     MErroBloco0 = nullptr;
@@ -219,6 +220,12 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
                 lido.Mantidas.PrimeiroIndice = MAberturas[f].QuantidadeLinhas();
             });
     bool antecipa = duasLeituras && MAntecipacao && !erroCabecalho && AntecipaAbertura();
+    MIniciosC.reset();
+    if (antecipa) {
+        MTamanhosC.assign(n, SemInicio);
+        MIniciosC = std::make_unique<std::atomic<std::uint64_t>[]>(n);
+        for (std::size_t f = 0; f < n; ++f) MIniciosC[f].store(f == 0 ? MAntecipacao->Proxima() : SemInicio);
+    }
     const std::size_t blocoC = BlocosEmFluxo.find('C');
     std::vector<std::size_t> ordemPropria(n);
     for (std::size_t f = 0; f < n; ++f) ordemPropria[f] = f;
@@ -350,6 +357,16 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
                 return true;
             });
         if (VfLido.AberturaForaDeOrdem) return;
+        if (MIniciosC && VfTrecho == TTrechoLeitura::Resto) {
+            // Where the next file's part goes, once this one's place is known.
+            const std::unique_ptr<TEFD_Trecho>& parte = VfLido.Trechos[BlocosEmFluxo.find('C')];
+            std::uint64_t tamanho = 0;
+            if (parte) {
+                tamanho = parte->Texto.size();
+                for (const TEFD_Trecho::TPedaco& p : parte->Pedacos) tamanho += p.Tamanho;
+            }
+            InformaParteC(VfArquivo, tamanho);
+        }
         if (VfTrecho == TTrechoLeitura::Abertura) {
             continuacao->Retomada = leitura->Retomada();
             continuacao->ResumoAte = leitura->BytesLidos();
@@ -444,6 +461,10 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             const TEFD_TipoRegistro tipo = abertura->Reg();
             e.Fluxo = std::make_unique<TFluxoBloco>(ajudante, std::move(abertura), caminho, MCorpo, MTerminadorCorpo);
             if (copiaDoArquivo) e.Fluxo->MMinimoCopia = MCopiaDasEntradas;
+            if (MIniciosC && BlocosEmFluxo[static_cast<std::size_t>(b)] == 'C')
+                e.Fluxo->MNoLugar = [this, VfArquivo](std::uint64_t antes, std::string_view texto) {
+                    return EscreveNoLugar(VfArquivo, antes, texto);
+                };
             ajudante.MAtual[tipo] = e.Fluxo->Abertura();
         }
         itens.Corta(linha, true);
@@ -518,6 +539,23 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
             VfLido.Erros[b] = std::current_exception();
         }
     }
+}
+
+void TClassUnificaArquivo::InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho) {
+    std::lock_guard trava(MTravaInicios);
+    MTamanhosC[VfArquivo] = VfTamanho;
+    for (std::size_t f = 1; f < MTamanhosC.size(); ++f) {
+        const std::uint64_t antes = MIniciosC[f - 1].load(std::memory_order_relaxed);
+        if (antes == SemInicio || MTamanhosC[f - 1] == SemInicio) break;
+        MIniciosC[f].store(antes + MTamanhosC[f - 1], std::memory_order_release);
+    }
+}
+
+std::optional<std::uint64_t> TClassUnificaArquivo::EscreveNoLugar(std::size_t VfArquivo, std::uint64_t VfAntes,
+                                                                  std::string_view VfTexto) {
+    const std::uint64_t inicio = MIniciosC[VfArquivo].load(std::memory_order_acquire);
+    if (inicio == SemInicio || !MAntecipacao->EscreveEm(inicio + VfAntes, VfTexto)) return std::nullopt;
+    return inicio + VfAntes;
 }
 
 bool TClassUnificaArquivo::AntecipaAbertura() {

@@ -146,6 +146,11 @@ TEST(EscritaAntecipada, PartsPlacedWhileReadingAreGonePast) {
         for (std::size_t k = 1; k < colocadas.size(); ++k)
             EXPECT_EQ(colocadas[k].Posicao, colocadas[k - 1].Posicao + colocadas[k - 1].Tamanho);
         ASSERT_NE(e.Antecipados->Saida(), nullptr);
+        // The head office's part, whose place was known from the start, was written there as it was read (its
+        // text: with every run of lines taken from the inputs, there is none).
+        const TEFD_Trecho& primeira = *colocadas.front().Parte;
+        EXPECT_EQ(copia == 0, std::any_of(primeira.Pedacos.begin(), primeira.Pedacos.end(),
+                                [](const TEFD_Trecho::TPedaco& p) { return p.Origem == JaNoLugar; }));
         const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
         e.Grava();
         EXPECT_EQ(Inode(e.Saida), comecada) << "the file begun early is the output";
