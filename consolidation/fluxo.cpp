@@ -129,8 +129,9 @@ void TFluxoBloco::Guarda() {
         const std::uint64_t inicio = noLugar ? *noLugar : MCorpo(MTexto);
         auto& pedacos = MTrecho->Pedacos;
         // Pieces that follow each other where they are are one.
-        if (!pedacos.empty() && pedacos.back().Origem == origem && pedacos.back().Inicio + pedacos.back().Tamanho == inicio)
-            pedacos.back().Tamanho += MTexto.size();
+        TEFD_Trecho::TPedaco* ultimo = pedacos.empty() ? nullptr : &pedacos.back();
+        if (ultimo && ultimo->Origem == origem && ultimo->Inicio + ultimo->Tamanho == inicio)
+            ultimo->Tamanho += MTexto.size();
         else
             pedacos.push_back({origem, inicio, MTexto.size()});
         MBytesDosPedacos += MTexto.size();

@@ -174,9 +174,8 @@ TEST(EscritaAntecipada, ADifferentOpeningTakesThePlacedPartsIntoAnotherFile) {
     EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado);
     e.Antecipados.reset();
     const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
-    EXPECT_EQ(std::count_if(begin(pasta), end(pasta), [](const auto& d) { return d.path().filename().string()[0] == '.'; }),
-              1)
-        << "only the body is left beside the output until the run ends";
+    const auto oculto = [](const auto& d) { return d.path().filename().string()[0] == '.'; };
+    EXPECT_EQ(std::count_if(begin(pasta), end(pasta), oculto), 1) << "only the body is left beside the output";
 }
 
 // An input whose lines were copied into a placed part and that changed before the end stops the writing, nothing
