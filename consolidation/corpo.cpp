@@ -201,7 +201,7 @@ void TDocumentosAntecipados::Abandona() {
     MSaida.reset();
     MColocadas.clear();
     MPrimeira = {nullptr, 0, 0};
-    MFim = false;
+    MFim = MFalhou = false;
 }
 
 bool TDocumentosAntecipados::EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) {
@@ -279,12 +279,12 @@ void TDocumentosAntecipados::Copia() {
             p = std::move(MFila.front());
             MFila.pop_front();
         }
+        if (MFalhou) continue;
         if (!CopiaParte(p)) {
-            // What follows a part that could not be placed goes out with the final writing.
-            std::lock_guard trava(MTrava);
-            MFila.clear();
-            MFim = true;
-            return;
+            // What follows a part that could not be placed goes out with the final writing; the thread waits
+            // for the end of the run as when it places them all.
+            MFalhou = true;
+            continue;
         }
         std::lock_guard trava(MTrava);
         MColocadas.push_back({p.Parte, p.Posicao, p.Tamanho});

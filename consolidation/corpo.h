@@ -92,6 +92,7 @@ private:
     std::condition_variable MTem;
     std::deque<TPendente> MFila;
     bool MFim = false;
+    bool MFalhou = false;  // the copying thread's: a part could not be placed
     std::vector<TColocada> MColocadas;
     TColocada MPrimeira{nullptr, 0, 0};
     std::thread MCopiador;

@@ -65,6 +65,10 @@ private:
             MAjudante = std::thread([this, configuracao] {
                 ConfiguracaoRegional() = configuracao;
                 for (std::size_t lote; EsperaLote(lote);) Faz(lote);
+                // It ends with the run, not before: a process ended meanwhile (by a stopping signal, whose
+                // handler exits at once) leaves no thread behind that ended and was never joined.
+                std::unique_lock l(MTrava);
+                MMudou.wait(l, [&] { return MParar; });
             });
         } catch (const std::system_error&) {
         }
