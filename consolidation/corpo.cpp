@@ -242,13 +242,12 @@ bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {
     return true;
 }
 
-void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte) {
+void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte, std::uint64_t VfPosicao) {
     if (!MCopiador.joinable()) return;
-    TPendente p{&VfParte, MProxima, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
-    if (!MPrimeira.Parte) MPrimeira = {p.Parte, p.Posicao, p.Tamanho};
-    MProxima += p.Tamanho;
+    TPendente p{&VfParte, VfPosicao, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
     {
         std::lock_guard trava(MTrava);
+        if (!MPrimeira.Parte) MPrimeira = {p.Parte, p.Posicao, p.Tamanho};
         MFila.push_back(std::move(p));
     }
     MTem.notify_one();

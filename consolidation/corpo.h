@@ -52,7 +52,7 @@ public:
     std::function<std::vector<TClassUnificaArquivo::TEntradaLida>()> MEntradas;
 
     bool Comeca(TEFD_RegistroBase& VfRaiz) override;
-    void Parte(const TEFD_Trecho& VfParte) override;
+    void Parte(const TEFD_Trecho& VfParte, std::uint64_t VfPosicao) override;
     std::uint64_t Proxima() const override { return MProxima; }
     bool EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) override;
     // Stops the copies and forgets the file begun (removed) and what it held.
@@ -87,7 +87,7 @@ private:
     const TCancelamento* MCancelamento;
     std::vector<TClassUnificaArquivo::TEntradaLida> MLidas;
     std::unique_ptr<TSaidaComecada> MSaida;
-    std::uint64_t MProxima = 0;  // where the next part goes
+    std::uint64_t MProxima = 0;  // where block C's first part goes
     std::mutex MTrava;
     std::condition_variable MTem;
     std::deque<TPendente> MFila;

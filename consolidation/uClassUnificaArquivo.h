@@ -69,9 +69,9 @@ public:
     std::function<void(std::size_t, std::uint64_t)> MAoEsquecer;
     // Told, when block C's documents can go into the output while the files are still read, on the engine's
     // thread: 'Comeca' with the root once blocks 0 and A are merged, before any file's documents are read
-    // (false turns it down); then 'Parte' with each file's part of block C, in the files' order, as soon as that
-    // file and every one before it are read. A part that cannot go so (it failed, or a file before it) ends
-    // the deliveries; what was not delivered goes out as usual. 'Proxima': where the next part delivered goes.
+    // (false turns it down); then 'Parte', from the reading threads, one at a time, with each file's part of
+    // block C and its place, in the files' order, as soon as that file and every one before it are read. A part
+    // that failed is not delivered; what was not delivered goes out as usual. 'Proxima': where the first goes.
     // 'EscreveEm' (from any thread): writes bytes at that place of the output; false when it cannot. A file
     // whose part's place is known while it is read (every part before it delivered) writes the text of that
     // part there instead of to the body. 'Abandona': the parts delivered are no longer the run's (it is made
@@ -80,7 +80,7 @@ public:
     public:
         virtual ~TAntecipacao() = default;
         virtual bool Comeca(TEFD_RegistroBase& VfRaiz) = 0;
-        virtual void Parte(const TEFD_Trecho& VfParte) = 0;
+        virtual void Parte(const TEFD_Trecho& VfParte, std::uint64_t VfPosicao) = 0;
         virtual std::uint64_t Proxima() const = 0;
         virtual bool EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) = 0;
         virtual void Abandona() = 0;
@@ -375,9 +375,12 @@ private:
     static constexpr std::uint64_t SemInicio = UINT64_MAX;
     std::unique_ptr<std::atomic<std::uint64_t>[]> MIniciosC;
     std::vector<std::uint64_t> MTamanhosC;
+    std::vector<const TEFD_Trecho*> MPartesC;  // the parts to place (null: none, or one that failed)
+    std::size_t MEntreguesC = 0;               // files whose part was handed to MAntecipacao (or had none)
     std::mutex MTravaInicios;
-    // File 'VfArquivo's part of block C, whole, is this size.
-    void InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho);
+    // File 'VfArquivo's part of block C, whole, is this size; 'VfParte', when not null, goes into its place as
+    // soon as that is known.
+    void InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho, const TEFD_Trecho* VfParte);
     // Text of file 'VfArquivo's part of block C, 'VfAntes' bytes into it, written at its place in the output
     // when that place is known: where.
     std::optional<std::uint64_t> EscreveNoLugar(std::size_t VfArquivo, std::uint64_t VfAntes, std::string_view VfTexto);

@@ -219,14 +219,15 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
                 lido.Mantidas = TArquivoEntrada();
                 lido.Mantidas.PrimeiroIndice = MAberturas[f].QuantidadeLinhas();
             });
-    bool antecipa = duasLeituras && MAntecipacao && !erroCabecalho && AntecipaAbertura();
+    const bool antecipa = duasLeituras && MAntecipacao && !erroCabecalho && AntecipaAbertura();
     MIniciosC.reset();
     if (antecipa) {
         MTamanhosC.assign(n, SemInicio);
+        MPartesC.assign(n, nullptr);
+        MEntreguesC = 0;
         MIniciosC = std::make_unique<std::atomic<std::uint64_t>[]>(n);
         for (std::size_t f = 0; f < n; ++f) MIniciosC[f].store(f == 0 ? MAntecipacao->Proxima() : SemInicio);
     }
-    const std::size_t blocoC = BlocosEmFluxo.find('C');
     std::vector<std::size_t> ordemPropria(n);
     for (std::size_t f = 0; f < n; ++f) ordemPropria[f] = f;
     EmLotesOrdenados(
@@ -250,12 +251,6 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
             MLevadasAdiadas[f] = {};
             lido.Mantidas.Caminho = MArquivos[f].Caminho;
             MArquivos[f] = std::move(lido.Mantidas);
-            if (antecipa) {
-                // A part that failed stops the run at its pass or at its writing: it and those after it go as usual.
-                const std::unique_ptr<TEFD_Trecho>& parte = lido.Trechos[blocoC];
-                if (lido.Erros[blocoC] || (parte && !parte->Erros.empty())) antecipa = false;
-                else if (parte && parte->Linhas > 0) MAntecipacao->Parte(*parte);
-            }
             MProgresso.BytesLidos += relatorio.Tamanho;
             Progride(MArquivos[f].Caminho, true);
         });
@@ -358,14 +353,17 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             });
         if (VfLido.AberturaForaDeOrdem) return;
         if (MIniciosC && VfTrecho == TTrechoLeitura::Resto) {
-            // Where the next file's part goes, once this one's place is known.
-            const std::unique_ptr<TEFD_Trecho>& parte = VfLido.Trechos[BlocosEmFluxo.find('C')];
+            // Where the next file's part goes, once this one's place is known; this one goes into its place then,
+            // but when it failed (the run stops at its pass, or at its writing, where it goes as usual).
+            const std::size_t blocoC = BlocosEmFluxo.find('C');
+            const TEFD_Trecho* parte = VfLido.Trechos[blocoC].get();
             std::uint64_t tamanho = 0;
             if (parte) {
                 tamanho = parte->Texto.size();
                 for (const TEFD_Trecho::TPedaco& p : parte->Pedacos) tamanho += p.Tamanho;
             }
-            InformaParteC(VfArquivo, tamanho);
+            const bool vai = parte && parte->Linhas > 0 && parte->Erros.empty() && !VfLido.Erros[blocoC];
+            InformaParteC(VfArquivo, tamanho, vai ? parte : nullptr);
         }
         if (VfTrecho == TTrechoLeitura::Abertura) {
             continuacao->Retomada = leitura->Retomada();
@@ -541,13 +539,20 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
     }
 }
 
-void TClassUnificaArquivo::InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho) {
+void TClassUnificaArquivo::InformaParteC(std::size_t VfArquivo, std::uint64_t VfTamanho, const TEFD_Trecho* VfParte) {
     std::lock_guard trava(MTravaInicios);
     MTamanhosC[VfArquivo] = VfTamanho;
+    MPartesC[VfArquivo] = VfParte;
     for (std::size_t f = 1; f < MTamanhosC.size(); ++f) {
         const std::uint64_t antes = MIniciosC[f - 1].load(std::memory_order_relaxed);
         if (antes == SemInicio || MTamanhosC[f - 1] == SemInicio) break;
         MIniciosC[f].store(antes + MTamanhosC[f - 1], std::memory_order_release);
+    }
+    // The parts whose place is now known, in the files' order.
+    for (; MEntreguesC < MTamanhosC.size() && MTamanhosC[MEntreguesC] != SemInicio; ++MEntreguesC) {
+        const std::uint64_t inicio = MIniciosC[MEntreguesC].load(std::memory_order_relaxed);
+        if (inicio == SemInicio) break;
+        if (MPartesC[MEntreguesC]) MAntecipacao->Parte(*MPartesC[MEntreguesC], inicio);
     }
 }
 
