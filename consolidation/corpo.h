@@ -36,11 +36,12 @@ private:
 
 // Block C's parts written into the output's temporary file while the files are still read, each in the place
 // the output gives it: the bytes before block C's first part are counted on the root once blocks 0 and A are
-// merged (Comeca), and each part delivered follows the one before. A thread of its own copies them from the body
-// and the inputs, giving the body's room back as it goes. Nothing is begun when the target cannot take the file
-// now (the final writing says why, in its turn); a copy that fails ends the placing, and what was not placed
-// goes out with the final writing. Comeca, Parte and Conclui are the engine's (or its caller's) thread's; the
-// copying thread touches only the parts handed to it, the body, the inputs and the file.
+// merged (Comeca); each part is delivered with its place. A thread of its own copies them from the body and the
+// inputs, giving the body's room back as it goes. Nothing is begun when the target cannot take the file now (the
+// final writing says why, in its turn); a copy that fails ends the placing, and what was not placed goes out
+// with the final writing. Comeca, Conclui and Abandona are the engine's (or its caller's) thread's; Parte comes
+// from the reading threads, one at a time, and EscreveEm from any of them (it writes at a place and moves nothing);
+// the copying thread touches only the parts handed to it, the body, the inputs and the file.
 class TDocumentosAntecipados : public TClassUnificaArquivo::TAntecipacao {
 public:
     TDocumentosAntecipados(std::string VfSaida, std::vector<std::string> VfEntradas, const TCorpoDaSaida& VfCorpo,

@@ -38,10 +38,11 @@ void GravaArquivoSaida(const std::string& destino, const std::vector<std::string
                        std::uint64_t reserva = 0);
 
 // The output's temporary file begun before its bytes are all known (made as GravaArquivoSaida makes it, with
-// the same checks of the target): parts are written into their places from one thread (CopiaEm, EscreveEm);
-// then GravaArquivoSaida(TSaidaComecada&, ...) writes the rest around them, told of each part standing in the
-// file by a piece of origin JaNoLugar starting at the place the part has, and renames it over the target.
-// Removed with the object when it was not renamed.
+// the same checks of the target): parts are written into their places (CopiaEm, EscreveEm, from any thread: each
+// writes at its place and moves nothing else); then GravaArquivoSaida(TSaidaComecada&, ...), once those are
+// done, writes the rest around them, told of each part standing in the file by a piece of origin JaNoLugar
+// starting at the place the part has, and renames it over the target. Removed with the object when it was not
+// renamed.
 class TSaidaComecada {
 public:
     TSaidaComecada(const std::string& destino, const std::vector<std::string>& entradas,
