@@ -200,11 +200,13 @@ void TDocumentosAntecipados::Abandona() {
     MApoio.reset();
     MSaida.reset();
     MColocadas.clear();
-    MPrimeira = {nullptr, 0, 0};
+    MEscreveu = false;
     MFim = MFalhou = false;
 }
 
 bool TDocumentosAntecipados::EscreveEm(std::uint64_t VfPosicao, std::string_view VfBytes) {
+    // Even a write that failed may have left bytes there.
+    if (MSaida) MEscreveu = true;
     return MSaida && MSaida->EscreveEm(VfPosicao, VfBytes) == 0;
 }
 
@@ -247,7 +249,6 @@ void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte, std::uint64_t VfP
     TPendente p{&VfParte, VfPosicao, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
     {
         std::lock_guard trava(MTrava);
-        if (!MPrimeira.Parte) MPrimeira = {p.Parte, p.Posicao, p.Tamanho};
         MFila.push_back(std::move(p));
     }
     MTem.notify_one();
@@ -336,21 +337,17 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,
                         const TCancelamento* VfCancelamento, TDocumentosAntecipados* VfAntecipados) {
-    // The parts placed while the files were read: gone past in that file when they stand where this output has
-    // them (the same bytes before the first), otherwise copied from there into another one.
-    // The same for the text of parts written there as their files were read (pieces of origin JaNoLugar).
+    // The parts placed while the files were read, and the text of parts written there as their files were read
+    // (pieces of origin JaNoLugar): gone past in that file when the writing comes to the first of them at its
+    // place, which it checks before it writes anything past that place (ELugarDiferente); otherwise copied from
+    // there into another file.
     std::unordered_map<const TEFD_Trecho*, const TDocumentosAntecipados::TColocada*> colocadas;
-    bool noLugar = false;
     int comecada = -1;
     if (VfAntecipados) {
         for (const TDocumentosAntecipados::TColocada& c : VfAntecipados->Conclui()) colocadas[c.Parte] = &c;
-        const TDocumentosAntecipados::TColocada& primeira = VfAntecipados->PrimeiraEntregue();
-        if (primeira.Parte) {
-            const std::optional<std::uint64_t> antes = BytesAntesDaParte(*VfRaiz, primeira.Parte);
-            noLugar = antes && *antes == primeira.Posicao;
-        }
-        if (VfAntecipados->Saida()) comecada = VfAntecipados->Saida()->Descritor();
+        if (VfAntecipados->Saida() && VfAntecipados->Escreveu()) comecada = VfAntecipados->Saida()->Descritor();
     }
+    bool noLugar = comecada >= 0;
     TEntradasCopiadas entradas(VfLidas);
     TLiberaCorpo liberador(VfCorpo.Descritor());
     const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {
@@ -368,14 +365,18 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
             if (!trecho.Texto.empty()) escreve(trecho.Texto);
         });
     });
-    const TCopiaPedaco copiado = [&](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
-        if (origem == VfCorpo.Descritor()) {
-            liberador.Copiado(inicio, tamanho);
-        } else if (tamanho > 0) {
-            // A stretch of an input is copied once: its pages may leave the cache, as the rest of the input's
-            // did once it was read.
-            ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho), POSIX_FADV_DONTNEED);
-        }
+    // The body's room is not given back while the writing in the file begun early may yet give way to another
+    // file, which would copy the same pieces again.
+    auto copiadoQue = [&](bool liberaCorpo) -> TCopiaPedaco {
+        return [&, liberaCorpo](int origem, std::uint64_t inicio, std::uint64_t tamanho) {
+            if (origem == VfCorpo.Descritor()) {
+                if (liberaCorpo) liberador.Copiado(inicio, tamanho);
+            } else if (tamanho > 0) {
+                // A stretch of an input is copied once: its pages may leave the cache, as the rest of the input's
+                // did once it was read.
+                ::posix_fadvise(origem, static_cast<off_t>(inicio), static_cast<off_t>(tamanho), POSIX_FADV_DONTNEED);
+            }
+        };
     };
     // The inputs the parts placed early were copied from, too.
     const auto confere = [&] {
@@ -383,10 +384,17 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
         if (VfAntecipados) VfAntecipados->Confere();
     };
     try {
-        if (noLugar)
-            GravaArquivoSaida(*VfAntecipados->Saida(), produtor, confere, copiado, BytesCopiados(*VfRaiz));
-        else
-            GravaArquivoSaida(VfSaida, VfEntradas, produtor, VfCancelamento, confere, copiado, BytesCopiados(*VfRaiz));
+        if (noLugar) {
+            try {
+                GravaArquivoSaida(*VfAntecipados->Saida(), VfAntecipados->Proxima(), produtor, confere,
+                                  copiadoQue(false), BytesCopiados(*VfRaiz));
+                return;
+            } catch (const ELugarDiferente&) {
+                noLugar = false;
+            }
+        }
+        GravaArquivoSaida(VfSaida, VfEntradas, produtor, VfCancelamento, confere, copiadoQue(true),
+                          BytesCopiados(*VfRaiz));
     } catch (const EUnificacaoCancelada&) {
         throw;
     } catch (const EVaranex&) {

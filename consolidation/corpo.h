@@ -2,6 +2,7 @@
 // The body of the output (the documents' lines) as the reading leaves it: partly in a temporary file of the
 // output's folder, partly in the input files themselves, where lines go out exactly as they stand; and the
 // writing of the output that copies both in their places.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -65,8 +66,8 @@ public:
     };
     // Waits for the copies under way: the parts then in the file, in order (none when nothing was begun).
     const std::vector<TColocada>& Conclui();
-    // The first part delivered, with the place it was given (null when none was).
-    const TColocada& PrimeiraEntregue() const { return MPrimeira; }
+    // Whether anything was written into the file (parts placed, or text written in place).
+    bool Escreveu() const { return !MColocadas.empty() || MEscreveu.load(); }
     // The file, once begun.
     TSaidaComecada* Saida() { return MSaida.get(); }
     // Raises the change of the first input a part was copied from that is no longer as it was read.
@@ -95,7 +96,7 @@ private:
     bool MFim = false;
     bool MFalhou = false;  // the copying thread's: a part could not be placed
     std::vector<TColocada> MColocadas;
-    TColocada MPrimeira{nullptr, 0, 0};
+    std::atomic<bool> MEscreveu{false};  // text written in place, from the reading threads
     std::thread MCopiador;
     struct TCopiaApoio;
     std::unique_ptr<TCopiaApoio> MApoio;  // the copying thread's: the inputs opened, the body's releaser
@@ -105,8 +106,8 @@ private:
 // each part's pieces copied from the body (origin -1) or from the input of that index in 'VfLidas'. An input
 // copied from must be as its reading found it (size and modification time) when the copy starts and once
 // every byte is written; otherwise the run stops with the message of a file changed between two readings,
-// and nothing is written, as with any failure. With 'VfAntecipados', the parts it placed are gone past when the
-// output has as many bytes before the first of them as when it was placed, and taken from its file otherwise.
+// and nothing is written, as with any failure. With 'VfAntecipados', what it wrote is gone past in its file when
+// the output comes to it at its place, and taken from its file into another one otherwise.
 void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::string>& VfEntradas,
                         TEFD_RegistroBase* VfRaiz, TEFD_Arquivo& VfArquivo, const TCorpoDaSaida& VfCorpo,
                         const std::vector<TClassUnificaArquivo::TEntradaLida>& VfLidas,

@@ -245,6 +245,7 @@ public:
     TArquivoTemporario& operator=(const TArquivoTemporario&) = delete;
 
     void Escreve(std::string_view bytes) {
+        ChecaAlcance(bytes.size());
         if (!MCopias.empty()) EntregaCopias();
         if (!MAtual.empty() && MAtual.size() + bytes.size() > Capacidade) Entrega();
         if (MAtual.empty()) MInicioAtual = MPosicao;
@@ -256,7 +257,14 @@ public:
     // must be where the writing is.
     void Copia(int origem, std::uint64_t inicio, std::uint64_t tamanho) {
         if (tamanho == 0) return;
-        if (origem == JaNoLugar && inicio != MPosicao) FalhaGravacao(MDestino, EIO);
+        if (origem == JaNoLugar) {
+            // Past the first, such a piece out of its place is a fault of the early writing.
+            if (inicio != MPosicao && MIntactoDesde == UINT64_MAX) FalhaGravacao(MDestino, EIO);
+            if (inicio != MPosicao) throw ELugarDiferente{};
+            MIntactoDesde = UINT64_MAX;  // what stood there is where it was to be
+        } else {
+            ChecaAlcance(tamanho);
+        }
         if (!MAtual.empty()) Entrega();
         if (MReserva > 0) {
             // Room for what is known to follow, taken at once: the file system has no room to find for
@@ -278,6 +286,14 @@ public:
     std::uint64_t MReserva = 0;
     // Parts were written into it before the writing (TSaidaComecada).
     bool MComecado = false;
+    // Waits for the writer to finish what it was handed.
+    void Espera() { Encerra(); }
+    // Nothing is handed over past this before the first piece of origin JaNoLugar (what was written there early
+    // stays as it was until the writing is known to come to it at its place).
+    std::uint64_t MIntactoDesde = UINT64_MAX;
+    void ChecaAlcance(std::uint64_t tamanho) const {
+        if (MPosicao + tamanho > MIntactoDesde) throw ELugarDiferente{};
+    }
     int Descritor() const { return MFd; }
     void Conclui(const std::function<void()>& confere = {}) {
         if (!MCopias.empty()) EntregaCopias();
@@ -533,9 +549,16 @@ int TSaidaComecada::EscreveEm(std::uint64_t posicao, std::string_view bytes) {
 
 int TSaidaComecada::Descritor() const { return M->Temporario.Descritor(); }
 
-void GravaArquivoSaida(TSaidaComecada& comecada, const TProdutorComCopias& produtor,
+void GravaArquivoSaida(TSaidaComecada& comecada, std::uint64_t intactoDesde, const TProdutorComCopias& produtor,
                        const std::function<void()>& confere, const TCopiaPedaco& copiado, std::uint64_t reserva) {
-    GravaComCopias(comecada.M->Temporario, produtor, confere, copiado, reserva);
+    comecada.M->Temporario.MIntactoDesde = intactoDesde;
+    try {
+        GravaComCopias(comecada.M->Temporario, produtor, confere, copiado, reserva);
+    } catch (const ELugarDiferente&) {
+        // What was handed over is written (and told) before the caller goes on without this file.
+        comecada.M->Temporario.Espera();
+        throw;
+    }
 }
 
 TArquivoCorpo::TArquivoCorpo(const std::string& VfDestino) : MDestino(VfDestino) {

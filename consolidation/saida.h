@@ -59,12 +59,17 @@ public:
 
 private:
     std::unique_ptr<TImpl> M;
-    friend void GravaArquivoSaida(TSaidaComecada&, const TProdutorComCopias&, const std::function<void()>&,
-                                  const TCopiaPedaco&, std::uint64_t);
+    friend void GravaArquivoSaida(TSaidaComecada&, std::uint64_t, const TProdutorComCopias&,
+                                  const std::function<void()>&, const TCopiaPedaco&, std::uint64_t);
 };
 // The origin of a piece that stands in the file already: the writing goes past it.
 constexpr int JaNoLugar = -2;
-void GravaArquivoSaida(TSaidaComecada& comecada, const TProdutorComCopias& produtor,
+// Raised by the writing into a file begun early when its first piece of origin JaNoLugar does not come where the
+// writing is ('intactoDesde' below), nothing written past that place: the file is as it was, the pieces written
+// early still in their places.
+struct ELugarDiferente {};
+// 'intactoDesde': where the first piece of origin JaNoLugar is to come.
+void GravaArquivoSaida(TSaidaComecada& comecada, std::uint64_t intactoDesde, const TProdutorComCopias& produtor,
                        const std::function<void()>& confere = {}, const TCopiaPedaco& copiado = {},
                        std::uint64_t reserva = 0);
 

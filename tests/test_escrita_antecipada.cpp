@@ -161,21 +161,25 @@ TEST(EscritaAntecipada, PartsPlacedWhileReadingAreGonePast) {
 // When the output's bytes before block C come out otherwise than when the parts were placed, the output is
 // another file, the placed parts taken from where they stand.
 TEST(EscritaAntecipada, ADifferentOpeningTakesThePlacedPartsIntoAnotherFile) {
-    TExecucao e;
-    Linhas esperado = apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]});
-    const std::string nome(e.Raiz->Nome());
-    e.Raiz->SetNome(nome + " (MATRIZ)");
-    ASSERT_EQ(esperado[0].find(nome), esperado[0].rfind(nome));
-    esperado[0].replace(esperado[0].find(nome), nome.size(), nome + " (MATRIZ)");
-    ASSERT_FALSE(e.Antecipados->Conclui().empty());
-    const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
-    e.Grava();
-    EXPECT_NE(Inode(e.Saida), comecada);
-    EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado);
-    e.Antecipados.reset();
-    const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
-    const auto oculto = [](const auto& d) { return d.path().filename().string()[0] == '.'; };
-    EXPECT_EQ(std::count_if(begin(pasta), end(pasta), oculto), 1) << "only the body is left beside the output";
+    // A longer head would reach into the parts placed, a shorter one would leave a gap before them.
+    for (const bool maior : {true, false}) {
+        TExecucao e;
+        Linhas esperado = apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]});
+        const std::string nome(e.Raiz->Nome());
+        const std::string outro = maior ? nome + " (MATRIZ)" : nome.substr(0, nome.size() - 5);
+        e.Raiz->SetNome(outro);
+        ASSERT_EQ(esperado[0].find(nome), esperado[0].rfind(nome));
+        esperado[0].replace(esperado[0].find(nome), nome.size(), outro);
+        ASSERT_FALSE(e.Antecipados->Conclui().empty());
+        const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
+        e.Grava();
+        EXPECT_NE(Inode(e.Saida), comecada) << maior;
+        EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado) << maior;
+        e.Antecipados.reset();
+        const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
+        const auto oculto = [](const auto& d) { return d.path().filename().string()[0] == '.'; };
+        EXPECT_EQ(std::count_if(begin(pasta), end(pasta), oculto), 1) << "only the body is left beside the output";
+    }
 }
 
 // An input whose lines were copied into a placed part and that changed before the end stops the writing, nothing
