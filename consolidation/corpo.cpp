@@ -145,12 +145,6 @@ private:
 }  // namespace
 
 namespace {
-std::uint64_t BytesDaParte(const TEFD_Trecho& VfParte) {
-    std::uint64_t bytes = VfParte.Texto.size();
-    for (const TEFD_Trecho::TPedaco& p : VfParte.Pedacos) bytes += p.Tamanho;
-    return bytes;
-}
-
 // What ends the output's lines.
 constexpr std::string_view Terminador = "\r\n";
 
@@ -164,7 +158,7 @@ std::optional<std::uint64_t> BytesAntesDaParte(TEFD_RegistroBase& VfRaiz, const 
         arquivo.MontaArquivoEmBlocos(&VfRaiz, Terminador, [&](std::string_view b) { bytes += b.size(); },
                                      [&](const TEFD_Trecho& t) {
                                          if (&t == VfParte) throw TAchou{};
-                                         bytes += BytesDaParte(t);
+                                         bytes += t.Bytes();
                                      });
     } catch (const TAchou&) {
         return bytes;
@@ -246,7 +240,7 @@ bool TDocumentosAntecipados::Comeca(TEFD_RegistroBase& VfRaiz) {
 
 void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte, std::uint64_t VfPosicao) {
     if (!MCopiador.joinable()) return;
-    TPendente p{&VfParte, VfPosicao, BytesDaParte(VfParte), VfParte.Pedacos, VfParte.Texto};
+    TPendente p{&VfParte, VfPosicao, VfParte.Bytes(), VfParte.Pedacos, VfParte.Texto};
     {
         std::lock_guard trava(MTrava);
         MFila.push_back(std::move(p));

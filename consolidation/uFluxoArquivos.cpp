@@ -357,11 +357,7 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
             // but when it failed (the run stops at its pass, or at its writing, where it goes as usual).
             const std::size_t blocoC = BlocosEmFluxo.find('C');
             const TEFD_Trecho* parte = VfLido.Trechos[blocoC].get();
-            std::uint64_t tamanho = 0;
-            if (parte) {
-                tamanho = parte->Texto.size();
-                for (const TEFD_Trecho::TPedaco& p : parte->Pedacos) tamanho += p.Tamanho;
-            }
+            const std::uint64_t tamanho = parte ? parte->Bytes() : 0;
             const bool vai = parte && parte->Linhas > 0 && parte->Erros.empty() && !VfLido.Erros[blocoC];
             InformaParteC(VfArquivo, tamanho, vai ? parte : nullptr);
         }

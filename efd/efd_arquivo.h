@@ -32,6 +32,12 @@ public:
     };
     std::vector<TPedaco> Pedacos;
     std::string Texto;
+    // The bytes its lines take: the pieces and the text.
+    std::uint64_t Bytes() const {
+        std::uint64_t bytes = Texto.size();
+        for (const TPedaco& p : Pedacos) bytes += p.Tamanho;
+        return bytes;
+    }
     // Counts one line of this code.
     void Conta(std::string_view VfCodigo);
 
