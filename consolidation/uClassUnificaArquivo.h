@@ -384,6 +384,9 @@ private:
     // Text of file 'VfArquivo's part of block C, 'VfAntes' bytes into it, written at its place in the output
     // when that place is known: where.
     std::optional<std::uint64_t> EscreveNoLugar(std::size_t VfArquivo, std::uint64_t VfAntes, std::string_view VfTexto);
+    // How far the second reading of each file has come (the place of its line at hand; UINT64_MAX once read),
+    // written by the thread reading it, read by the one choosing the next file to read.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> MLidoAte;
     std::exception_ptr MErroBloco0;
     std::vector<std::vector<std::uint8_t>> MLevadasAdiadas;  // by file, per line of its opening: 1 when read
     TArvore<TEFD_Registro_0000> GeraRegistrosUmaVez(const std::string& VfMatriz,

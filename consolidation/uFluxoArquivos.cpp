@@ -228,32 +228,54 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
         MIniciosC = std::make_unique<std::atomic<std::uint64_t>[]>(n);
         for (std::size_t f = 0; f < n; ++f) MIniciosC[f].store(f == 0 ? MAntecipacao->Proxima() : SemInicio);
     }
-    std::vector<std::size_t> ordemPropria(n);
-    for (std::size_t f = 0; f < n; ++f) ordemPropria[f] = f;
-    EmLotesOrdenados(
-        duasLeituras ? ordemPropria : OrdemDeLeitura(tamanhos),
-        [&](std::size_t f, std::size_t) {
-            LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], duasLeituras ? TTrechoLeitura::Resto : TTrechoLeitura::Tudo);
-        },
-        [&](std::size_t f, std::size_t) {
-            TArquivoLido& lido = MLidos[f];
-            if (lido.ErroDoArquivo) std::rethrow_exception(lido.ErroDoArquivo);
-            if (lido.AberturaForaDeOrdem) throw TRecomeca{};
-            const TArquivoRelatorio& relatorio = MRelatorio->AdotaArquivo(std::move(lido.Relatorio));
-            if (daMatriz(f)) {
-                if (!(MIdentidades[0] == MIdentidadeAbertura)) throw ArquivoAlterado(MArquivos[0].Caminho);
-                AplicaMarcasCabecalho();
-                MCodigosMatriz = std::move(lido.CodigosVistos);
-            }
-            const std::vector<std::uint8_t>& levadas = MLevadasAdiadas[f];
-            for (std::size_t i = 0; i < levadas.size(); ++i)
-                if (levadas[i]) MRelatorio->MarcaLevada(f, i, CodigoDaLinha(MAberturas[f].Linha(i)));
-            MLevadasAdiadas[f] = {};
-            lido.Mantidas.Caminho = MArquivos[f].Caminho;
-            MArquivos[f] = std::move(lido.Mantidas);
-            MProgresso.BytesLidos += relatorio.Tamanho;
-            Progride(MArquivos[f].Caminho, true);
-        });
+    // The rest of the files in their own order, for each file's part of block C to find its place as soon as it
+    // can, but that a free thread takes the one after the next when the two threads then end closer together,
+    // by the bytes each file has left.
+    MLidoAte.reset();
+    if (duasLeituras) {
+        MLidoAte = std::make_unique<std::atomic<std::uint64_t>[]>(n);
+        for (std::size_t f = 0; f < n; ++f)
+            MLidoAte[f].store(MLidos[f].Continuacao ? MLidos[f].Continuacao->Retomada.Posicao : UINT64_MAX);
+    }
+    auto porLer = [&](std::size_t f) {
+        return *tamanhos[f] - std::min(*tamanhos[f], MLidoAte[f].load(std::memory_order_relaxed));
+    };
+    auto escolhe = [&](std::span<const std::size_t> aFazer) -> std::size_t {
+        if (aFazer.size() < 2) return 0;
+        std::vector<std::uint64_t> custos;
+        for (std::size_t f : aFazer) custos.push_back(porLer(f));
+        // What the other thread has left: the files taken and not yet read.
+        std::uint64_t ocupado = 0;
+        for (std::size_t f = 0; f < n; ++f)
+            if (std::find(aFazer.begin(), aFazer.end(), f) == aFazer.end()) ocupado += porLer(f);
+        return OrdemEquilibrada(custos, ocupado).front();
+    };
+    auto leResto = [&](std::size_t f, std::size_t) {
+        if (!duasLeituras) return LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Tudo);
+        LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Resto);
+        MLidoAte[f].store(UINT64_MAX, std::memory_order_relaxed);
+    };
+    auto entregaResto = [&](std::size_t f, std::size_t) {
+        TArquivoLido& lido = MLidos[f];
+        if (lido.ErroDoArquivo) std::rethrow_exception(lido.ErroDoArquivo);
+        if (lido.AberturaForaDeOrdem) throw TRecomeca{};
+        const TArquivoRelatorio& relatorio = MRelatorio->AdotaArquivo(std::move(lido.Relatorio));
+        if (daMatriz(f)) {
+            if (!(MIdentidades[0] == MIdentidadeAbertura)) throw ArquivoAlterado(MArquivos[0].Caminho);
+            AplicaMarcasCabecalho();
+            MCodigosMatriz = std::move(lido.CodigosVistos);
+        }
+        const std::vector<std::uint8_t>& levadas = MLevadasAdiadas[f];
+        for (std::size_t i = 0; i < levadas.size(); ++i)
+            if (levadas[i]) MRelatorio->MarcaLevada(f, i, CodigoDaLinha(MAberturas[f].Linha(i)));
+        MLevadasAdiadas[f] = {};
+        lido.Mantidas.Caminho = MArquivos[f].Caminho;
+        MArquivos[f] = std::move(lido.Mantidas);
+        MProgresso.BytesLidos += relatorio.Tamanho;
+        Progride(MArquivos[f].Caminho, true);
+    };
+    if (duasLeituras) EmLotesOrdenados(n, escolhe, leResto, entregaResto);
+    else EmLotesOrdenados(OrdemDeLeitura(tamanhos), leResto, entregaResto);
     MRelatorio->VerificaEntradas();
     if (erroCabecalho) std::rethrow_exception(erroCabecalho);
 }
@@ -340,9 +362,12 @@ void TClassUnificaArquivo::LeArquivoEmFluxo(std::size_t VfArquivo, bool VfDaMatr
                     leitura->Devolve();
                     return false;
                 }
-                if (VfTrecho == TTrechoLeitura::Resto && DaAbertura(linha)) {
-                    VfLido.AberturaForaDeOrdem = true;
-                    return false;
+                if (VfTrecho == TTrechoLeitura::Resto) {
+                    if (DaAbertura(linha)) {
+                        VfLido.AberturaForaDeOrdem = true;
+                        return false;
+                    }
+                    if (MLidoAte) MLidoAte[VfArquivo].store(leitura->PosicaoLinha(), std::memory_order_relaxed);
                 }
                 numero = leitura->NumeroLinha();
                 if (!LinhaTemCodigo(linha)) throw EErroLeitura(caminho, numero, "List index out of bounds (1)");

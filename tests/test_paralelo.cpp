@@ -1,7 +1,10 @@
 // Work in batches on two threads, handed over in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +101,74 @@ TEST(LotesOrdenados, MadeInTheOrderGivenHandedOverInTheirOwn) {
         EXPECT_THROW(EmLotesOrdenados(
                          ruim, [](std::size_t, std::size_t) { FAIL(); }, [](std::size_t, std::size_t) { FAIL(); }),
                      std::invalid_argument);
+}
+
+// Each batch chosen as a thread is free: the chooser sees those not yet taken in the order of k, the one it
+// names is made, each once, and all handed over in the order of k; an answer beyond the list, or a choice that
+// raises, takes the first.
+TEST(LotesOrdenados, ChosenAsAThreadIsFreeHandedOverInTheirOwn) {
+    constexpr std::size_t N = 60;
+    std::vector<std::size_t> tomados;
+    std::vector<std::atomic<int>> feitos(N);
+    std::vector<std::size_t> entregues;
+    int chamadas = 0;
+    EmLotesOrdenados(
+        N,
+        [&](std::span<const std::size_t> aFazer) -> std::size_t {
+            EXPECT_TRUE(std::is_sorted(aFazer.begin(), aFazer.end()));
+            EXPECT_EQ(aFazer.size(), N - tomados.size());
+            const int vez = ++chamadas % 3;
+            const std::size_t escolhido = vez == 1 ? aFazer.size() - 1 : vez == 2 ? 0 : 1000;
+            tomados.push_back(aFazer[escolhido >= aFazer.size() ? 0 : escolhido]);
+            if (vez == 2) throw std::runtime_error("sem escolha");
+            return escolhido;
+        },
+        [&](std::size_t lote, std::size_t vaga) {
+            EXPECT_EQ(vaga, lote);
+            ++feitos[lote];
+        },
+        [&](std::size_t lote, std::size_t) {
+            EXPECT_EQ(feitos[lote], 1);
+            entregues.push_back(lote);
+        });
+    ASSERT_EQ(entregues.size(), N);
+    for (std::size_t k = 0; k < N; ++k) EXPECT_EQ(entregues[k], k);
+    // The chooser's answers, in turn: the last, an error (the first), beyond the list (the first).
+    ASSERT_GE(tomados.size(), 3u);
+    EXPECT_EQ(tomados[0], N - 1);
+    EXPECT_EQ(tomados[1], 0u);
+    EXPECT_EQ(tomados[2], 1u);
+}
+
+// The order closest to the batches' own in which two threads end closest together.
+TEST(OrdemEquilibrada, NeighboursSwappedOnlyWhereTheThreadsEndCloser) {
+    struct TCaso {
+        std::vector<std::uint64_t> custos;
+        std::uint64_t ocupado;
+        std::vector<std::size_t> esperada;
+    };
+    const TCaso casos[] = {
+        // A benchmark's files by size: in their own order one thread ends 39 units after the other.
+        {{162, 72, 78, 95, 106, 75, 74, 115, 116, 102}, 0, {0, 1, 2, 3, 4, 5, 7, 6, 8, 9}},
+        {{5, 5, 5, 5}, 0, {0, 1, 2, 3}},
+        {{10, 1, 1, 10}, 0, {0, 1, 3, 2}},
+        // Ends alike either way: the own order.
+        {{10, 2}, 0, {0, 1}},
+        // The other thread busy for 9 more: the large one goes to the thread free now.
+        {{2, 10}, 9, {1, 0}},
+        {{10, 2}, 9, {0, 1}},
+        {{}, 0, {}},
+        {{7}, 3, {0}},
+    };
+    for (const TCaso& c : casos) EXPECT_EQ(OrdemEquilibrada(c.custos, c.ocupado), c.esperada) << c.custos.size();
+    // Of twenty, only the last sixteen may move: the last large one goes a place earlier.
+    std::vector<std::uint64_t> vinte(20, 1);
+    vinte[0] = 50;
+    vinte[19] = 50;
+    const std::vector<std::size_t> ordem = OrdemEquilibrada(vinte);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(ordem[k], k);
+    EXPECT_EQ(ordem[19], 18u);
+    EXPECT_EQ(ordem[18], 19u);
 }
 
 }  // namespace
