@@ -188,6 +188,7 @@ void TDocumentosAntecipados::Abandona() {
         std::lock_guard trava(MTrava);
         MFim = true;
         MFila.clear();
+        MEntregues.clear();
     }
     MTem.notify_one();
     if (MCopiador.joinable()) MCopiador.join();
@@ -244,8 +245,19 @@ void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte, std::uint64_t VfP
     {
         std::lock_guard trava(MTrava);
         MFila.push_back(std::move(p));
+        MEntregues.insert(&VfParte);
     }
     MTem.notify_one();
+}
+
+bool TDocumentosAntecipados::Escreveu() const {
+    std::lock_guard trava(MTrava);
+    return !MEntregues.empty() || MEscreveu.load();
+}
+
+bool TDocumentosAntecipados::Entregue(const TEFD_Trecho* VfParte) const {
+    std::lock_guard trava(MTrava);
+    return MEntregues.count(VfParte) > 0;
 }
 
 const std::vector<TDocumentosAntecipados::TColocada>& TDocumentosAntecipados::Conclui() {
@@ -274,6 +286,7 @@ void TDocumentosAntecipados::Copia() {
             MFila.pop_front();
         }
         if (MFalhou) continue;
+        if (MAntesDaParte) MAntesDaParte();
         if (!CopiaParte(p)) {
             // What follows a part that could not be placed goes out with the final writing; the thread waits
             // for the end of the run as when it places them all.
@@ -335,17 +348,26 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
     // (pieces of origin JaNoLugar): gone past in that file when the writing comes to the first of them at its
     // place, which it checks before it writes anything past that place (ELugarDiferente); otherwise copied from
     // there into another file.
+    // The copying thread may still be placing parts while the writing begins: it is waited for when the writing
+    // comes to the first part it was handed (nothing before that place is written in the file begun early, and
+    // nothing is copied from that file before it), or when the writing stops.
     std::unordered_map<const TEFD_Trecho*, const TDocumentosAntecipados::TColocada*> colocadas;
-    int comecada = -1;
-    if (VfAntecipados) {
+    bool concluido = !VfAntecipados;
+    auto conclui = [&] {
+        if (concluido) return;
+        concluido = true;
         for (const TDocumentosAntecipados::TColocada& c : VfAntecipados->Conclui()) colocadas[c.Parte] = &c;
-        if (VfAntecipados->Saida() && VfAntecipados->Escreveu()) comecada = VfAntecipados->Saida()->Descritor();
-    }
+    };
+    int comecada = -1;
+    if (VfAntecipados && VfAntecipados->Saida() && VfAntecipados->Escreveu())
+        comecada = VfAntecipados->Saida()->Descritor();
+    if (comecada < 0) conclui();
     bool noLugar = comecada >= 0;
     TEntradasCopiadas entradas(VfLidas);
     TLiberaCorpo liberador(VfCorpo.Descritor());
     const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {
         VfArquivo.MontaArquivoEmBlocos(VfRaiz, Terminador, escreve, [&](const TEFD_Trecho& trecho) {
+            if (!concluido && VfAntecipados->Entregue(&trecho)) conclui();
             if (const auto c = colocadas.find(&trecho); c != colocadas.end()) {
                 copia(noLugar ? JaNoLugar : comecada, c->second->Posicao, c->second->Tamanho);
                 return;
@@ -372,8 +394,9 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
             }
         };
     };
-    // The inputs the parts placed early were copied from, too.
+    // The inputs the parts placed early were copied from, too (once the copying thread is done with them).
     const auto confere = [&] {
+        conclui();
         entradas.Confere();
         if (VfAntecipados) VfAntecipados->Confere();
     };

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "consolidation/saida.h"
@@ -52,6 +53,8 @@ public:
     TDocumentosAntecipados& operator=(const TDocumentosAntecipados&) = delete;
     // The inputs pieces are copied from (path and identity by index), asked when the placing begins.
     std::function<std::vector<TClassUnificaArquivo::TEntradaLida>()> MEntradas;
+    // Told on the copying thread before each part is placed (tests hold the thread there).
+    std::function<void()> MAntesDaParte;
 
     bool Comeca(TEFD_RegistroBase& VfRaiz) override;
     void Parte(const TEFD_Trecho& VfParte, std::uint64_t VfPosicao) override;
@@ -66,8 +69,11 @@ public:
     };
     // Waits for the copies under way: the parts then in the file, in order (none when nothing was begun).
     const std::vector<TColocada>& Conclui();
-    // Whether anything was written into the file (parts placed, or text written in place).
-    bool Escreveu() const { return !MColocadas.empty() || MEscreveu.load(); }
+    // Whether anything was, or is being, written into the file: parts handed over to be placed, or text written
+    // in place.
+    bool Escreveu() const;
+    // Whether the part was handed over to be placed (until Conclui, it may be being copied).
+    bool Entregue(const TEFD_Trecho* VfParte) const;
     // The file, once begun.
     TSaidaComecada* Saida() { return MSaida.get(); }
     // Raises the change of the first input a part was copied from that is no longer as it was read.
@@ -90,9 +96,10 @@ private:
     std::vector<TClassUnificaArquivo::TEntradaLida> MLidas;
     std::unique_ptr<TSaidaComecada> MSaida;
     std::uint64_t MProxima = 0;  // where block C's first part goes
-    std::mutex MTrava;
+    mutable std::mutex MTrava;
     std::condition_variable MTem;
     std::deque<TPendente> MFila;
+    std::unordered_set<const TEFD_Trecho*> MEntregues;  // every part handed over
     bool MFim = false;
     bool MFalhou = false;  // the copying thread's: a part could not be placed
     std::vector<TColocada> MColocadas;

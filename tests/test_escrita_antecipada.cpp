@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,13 +70,15 @@ struct TExecucao {
 
     explicit TExecucao(std::size_t copiaDasEntradas = 64 << 10,
                        const Linhas& recife = LinhasDe(Exemplo("filial-recife.txt")),
-                       const Linhas& campinas = LinhasDe(Exemplo("filial-campinas.txt"))) {
+                       const Linhas& campinas = LinhasDe(Exemplo("filial-campinas.txt")),
+                       const std::function<void(TDocumentosAntecipados&)>& prepara = {}) {
         Matriz = Pasta.GravaBytes("matriz.txt", apoio::LeBytes(Exemplo("matriz.txt")));
         Arquivos = {Matriz, Pasta.Grava("campinas.txt", campinas), Pasta.Grava("recife.txt", recife)};
         Entradas = Arquivos;
         Saida = Pasta / "saida.txt";
         Corpo = std::make_unique<TCorpoDaSaida>(Saida);
         Antecipados = std::make_unique<TDocumentosAntecipados>(Saida, Entradas, *Corpo);
+        if (prepara) prepara(*Antecipados);
         TClassUnificaArquivo unifica;
         unifica.MEmFluxo = true;
         unifica.MCorpo = [this](std::string_view bytes) { return Corpo->Acrescenta(bytes); };
@@ -158,28 +165,72 @@ TEST(EscritaAntecipada, PartsPlacedWhileReadingAreGonePast) {
     }
 }
 
+// Holds the copying thread before the first part it places until the head's first line stands in the file begun
+// early (given up after a minute: a writing that waited for that thread first would never write it there).
+std::function<void(TDocumentosAntecipados&)> SeguraAteACabeca(std::atomic<bool>& vista, std::atomic<int>& partes) {
+    return [&](TDocumentosAntecipados& antecipados) {
+        antecipados.MAntesDaParte = [&] {
+            if (partes++ > 0) return;
+            const int fd = antecipados.Saida()->Descritor();
+            for (int i = 0; i < 60000 && !vista; ++i) {
+                char inicio[6];
+                if (::pread(fd, inicio, sizeof inicio, 0) == 6 && std::string_view(inicio, sizeof inicio) == "|0000|")
+                    vista = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+    };
+}
+
+// The final writing does not wait for the parts still being placed before it begins: it writes the head of the
+// file meanwhile, and waits only when it comes to the first of them.
+TEST(EscritaAntecipada, TheFinalWritingBeginsWhilePartsAreStillBeingPlaced) {
+    std::atomic<bool> cabecaVista{false};
+    std::atomic<int> partes{0};
+    TExecucao e(64 << 10, LinhasDe(Exemplo("filial-recife.txt")), LinhasDe(Exemplo("filial-campinas.txt")),
+                SeguraAteACabeca(cabecaVista, partes));
+    ASSERT_NE(e.Antecipados->Saida(), nullptr);
+    const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
+    e.Grava();
+    EXPECT_TRUE(cabecaVista) << "the head was written while the first part waited to be placed";
+    EXPECT_EQ(partes, 3) << "one part of block C per file, each placed";
+    EXPECT_EQ(Inode(e.Saida), comecada) << "the file begun early is the output";
+    EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]}));
+}
+
 // When the output's bytes before block C come out otherwise than when the parts were placed, the output is
 // another file, the placed parts taken from where they stand.
 TEST(EscritaAntecipada, ADifferentOpeningTakesThePlacedPartsIntoAnotherFile) {
-    // A longer head would reach into the parts placed, a shorter one would leave a gap before them.
-    for (const bool maior : {true, false}) {
-        TExecucao e;
-        Linhas esperado = apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]});
-        const std::string nome(e.Raiz->Nome());
-        const std::string outro = maior ? nome + " (MATRIZ)" : nome.substr(0, nome.size() - 5);
-        e.Raiz->SetNome(outro);
-        ASSERT_EQ(esperado[0].find(nome), esperado[0].rfind(nome));
-        esperado[0].replace(esperado[0].find(nome), nome.size(), outro);
-        ASSERT_FALSE(e.Antecipados->Conclui().empty());
-        const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
-        e.Grava();
-        EXPECT_NE(Inode(e.Saida), comecada) << maior;
-        EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado) << maior;
-        e.Antecipados.reset();
-        const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
-        const auto oculto = [](const auto& d) { return d.path().filename().string()[0] == '.'; };
-        EXPECT_EQ(std::count_if(begin(pasta), end(pasta), oculto), 1) << "only the body is left beside the output";
-    }
+    // A longer head would reach into the parts placed, a shorter one would leave a gap before them; either with
+    // the parts placed before the writing begins, or still being placed when it begins.
+    for (const bool maior : {true, false})
+        for (const bool segura : {false, true}) {
+            const std::string caso = std::string(maior ? "longer" : "shorter") + (segura ? ", held" : "");
+            std::atomic<bool> cabecaVista{false};
+            std::atomic<int> partes{0};
+            TExecucao e(64 << 10, LinhasDe(Exemplo("filial-recife.txt")), LinhasDe(Exemplo("filial-campinas.txt")),
+                        segura ? SeguraAteACabeca(cabecaVista, partes) : nullptr);
+            Linhas esperado = apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]});
+            const std::string nome(e.Raiz->Nome());
+            const std::string outro = maior ? nome + " (MATRIZ)" : nome.substr(0, nome.size() - 5);
+            e.Raiz->SetNome(outro);
+            ASSERT_EQ(esperado[0].find(nome), esperado[0].rfind(nome));
+            esperado[0].replace(esperado[0].find(nome), nome.size(), outro);
+            if (!segura) {
+                ASSERT_FALSE(e.Antecipados->Conclui().empty()) << caso;
+            }
+            ASSERT_TRUE(e.Antecipados->Escreveu()) << caso;
+            const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
+            e.Grava();
+            EXPECT_EQ(cabecaVista, segura) << caso;
+            EXPECT_NE(Inode(e.Saida), comecada) << caso;
+            EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), esperado) << caso;
+            e.Antecipados.reset();
+            const std::filesystem::directory_iterator pasta(e.Pasta.Caminho());
+            const auto oculto = [](const auto& d) { return d.path().filename().string()[0] == '.'; };
+            EXPECT_EQ(std::count_if(begin(pasta), end(pasta), oculto), 1) << "only the body is left beside the output";
+        }
 }
 
 // An input whose lines were copied into a placed part and that changed before the end stops the writing, nothing
