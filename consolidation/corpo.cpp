@@ -6,10 +6,10 @@
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
-#include <unordered_map>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -190,6 +190,7 @@ void TDocumentosAntecipados::Abandona() {
         MFila.clear();
         MEntregues.clear();
     }
+    MAposC = false;
     MTem.notify_one();
     if (MCopiador.joinable()) MCopiador.join();
     MApoio.reset();
@@ -245,7 +246,7 @@ void TDocumentosAntecipados::Parte(const TEFD_Trecho& VfParte, std::uint64_t VfP
     {
         std::lock_guard trava(MTrava);
         MFila.push_back(std::move(p));
-        MEntregues.insert(&VfParte);
+        MEntregues.emplace(&VfParte, VfPosicao);
     }
     MTem.notify_one();
 }
@@ -258,6 +259,50 @@ bool TDocumentosAntecipados::Escreveu() const {
 bool TDocumentosAntecipados::Entregue(const TEFD_Trecho* VfParte) const {
     std::lock_guard trava(MTrava);
     return MEntregues.count(VfParte) > 0;
+}
+
+void TDocumentosAntecipados::ColocaAposC(const std::vector<TEFD_RegistroBase*>& VfLista,
+                                        std::string_view VfTerminador) {
+    if (MAposC || !MCopiador.joinable()) return;
+    MAposC = true;
+    std::unordered_map<const TEFD_Trecho*, std::uint64_t> entregues;
+    {
+        std::lock_guard trava(MTrava);
+        entregues = MEntregues;
+    }
+    // From block C's first part handed over on, every record's bytes counted: each part handed over stands where
+    // the count says, those of the blocks after C are handed over there.
+    std::vector<std::pair<const TEFD_Trecho*, std::uint64_t>> partes;
+    std::optional<std::uint64_t> posicao;
+    TEFD_LineBuilder construtor;
+    for (TEFD_RegistroBase* r : VfLista) {
+        const TEFD_Trecho* parte = ComoTrecho(r);
+        const auto entregue = parte ? entregues.find(parte) : entregues.end();
+        if (!posicao) {
+            if (entregue == entregues.end()) continue;
+            posicao = entregue->second;
+        }
+        if (parte) {
+            if (entregue != entregues.end()) {
+                if (entregue->second != *posicao) return;
+            } else if (parte->Bytes() > 0) {
+                // A part of block C not handed over goes out with the final writing, and so does what follows.
+                if (parte->Codigo()[0] == 'C' || !parte->Erros.empty()) return;
+                partes.emplace_back(parte, *posicao);
+            }
+            *posicao += parte->Bytes();
+            continue;
+        }
+        // Past the last part of the document blocks nothing more is counted.
+        if (std::string_view("CDFI").find(r->Codigo()[0]) == std::string_view::npos) break;
+        try {
+            r->MontaLinha(construtor);
+        } catch (const EVaranex&) {
+            return;
+        }
+        *posicao += construtor.Text().size() + VfTerminador.size();
+    }
+    for (const auto& [parte, lugar] : partes) Parte(*parte, lugar);
 }
 
 const std::vector<TDocumentosAntecipados::TColocada>& TDocumentosAntecipados::Conclui() {
@@ -363,6 +408,15 @@ void GravaSaidaComCorpo(const std::string& VfSaida, const std::vector<std::strin
         comecada = VfAntecipados->Saida()->Descritor();
     if (comecada < 0) conclui();
     bool noLugar = comecada >= 0;
+    // The parts of the blocks after C placed too, while the writing comes to them.
+    struct TSemAviso {
+        TEFD_Arquivo& Arquivo;
+        ~TSemAviso() { Arquivo.MAntesDasLinhas = nullptr; }
+    } semAviso{VfArquivo};
+    if (!concluido)
+        VfArquivo.MAntesDasLinhas = [&](const std::vector<TEFD_RegistroBase*>& lista) {
+            if (!concluido) VfAntecipados->ColocaAposC(lista, Terminador);
+        };
     TEntradasCopiadas entradas(VfLidas);
     TLiberaCorpo liberador(VfCorpo.Descritor());
     const TProdutorComCopias produtor([&](const auto& escreve, const TCopiaPedaco& copia) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "consolidation/saida.h"
@@ -74,6 +74,11 @@ public:
     bool Escreveu() const;
     // Whether the part was handed over to be placed (until Conclui, it may be being copied).
     bool Entregue(const TEFD_Trecho* VfParte) const;
+    // Once, with the whole output's records in order ('VfLista', its lines ended by 'VfTerminador'): hands over
+    // the parts of the blocks after C, each at its place counted from where block C's parts were placed (the
+    // lines between rendered; their records are not rendered elsewhere meanwhile). Nothing when a part of
+    // block C was not handed over, or a line between cannot be rendered.
+    void ColocaAposC(const std::vector<TEFD_RegistroBase*>& VfLista, std::string_view VfTerminador);
     // The file, once begun.
     TSaidaComecada* Saida() { return MSaida.get(); }
     // Raises the change of the first input a part was copied from that is no longer as it was read.
@@ -99,7 +104,8 @@ private:
     mutable std::mutex MTrava;
     std::condition_variable MTem;
     std::deque<TPendente> MFila;
-    std::unordered_set<const TEFD_Trecho*> MEntregues;  // every part handed over
+    std::unordered_map<const TEFD_Trecho*, std::uint64_t> MEntregues;  // every part handed over, with its place
+    bool MAposC = false;  // the parts after block C were handed over
     bool MFim = false;
     bool MFalhou = false;  // the copying thread's: a part could not be placed
     std::vector<TColocada> MColocadas;

@@ -313,6 +313,7 @@ void TEFD_Arquivo::MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_v
     InsereEncerramentos(L);
     L.insert(L.begin(), VFBase);
     GeraBloco9(L);
+    if (MAntesDasLinhas) MAntesDasLinhas(L);
     GeraLinhas(L, VFBase, terminador, destino, trecho);
     MCriados.clear();
 }

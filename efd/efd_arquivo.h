@@ -70,6 +70,10 @@ public:
     void MontaArquivoEmBlocos(TEFD_RegistroBase* VFBase, std::string_view terminador, const TDestinoBloco& destino,
                               const TDestinoTrecho& trecho = {});
 
+    // When set, told every record of an assembly in the order they go out (closers and block 9 among them),
+    // before any line is rendered; the list lives until the assembly ends.
+    std::function<void(const std::vector<TEFD_RegistroBase*>&)> MAntesDasLinhas;
+
     // Lines handed out by the last assembly, per block in the file's order (closers included).
     const std::vector<std::pair<char, long>>& LinhasPorBloco() const { return MLinhasPorBloco; }
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -194,7 +195,19 @@ TEST(EscritaAntecipada, TheFinalWritingBeginsWhilePartsAreStillBeingPlaced) {
     const ino_t comecada = Inode(e.Antecipados->Saida()->Descritor());
     e.Grava();
     EXPECT_TRUE(cabecaVista) << "the head was written while the first part waited to be placed";
-    EXPECT_EQ(partes, 3) << "one part of block C per file, each placed";
+    // Each file's part of block C, and once the blocks were merged, every part of blocks D and F, were placed.
+    std::map<char, int> colocadas, naArvore;
+    for (const auto& c : e.Antecipados->Conclui()) ++colocadas[c.Parte->Codigo()[0]];
+    for (const TEFD_RegistroBase* abertura : *e.Raiz->ItensSeExistem())
+        if (const TEFD_ColecaoRegistros* filhos = abertura->ItensSeExistem())
+            for (const TEFD_RegistroBase* r : *filhos)
+                if (const TEFD_Trecho* parte = ComoTrecho(r); parte && parte->Bytes() > 0) ++naArvore[parte->Codigo()[0]];
+    EXPECT_EQ(colocadas['C'], 3);
+    EXPECT_GT(naArvore['D'], 0);
+    EXPECT_GT(naArvore['F'], 0);
+    EXPECT_EQ(colocadas['D'], naArvore['D']);
+    EXPECT_EQ(colocadas['F'], naArvore['F']);
+    EXPECT_EQ(partes, colocadas['C'] + colocadas['D'] + colocadas['F']);
     EXPECT_EQ(Inode(e.Saida), comecada) << "the file begun early is the output";
     EXPECT_EQ(apoio::LeLinhasCrLf(e.Saida), apoio::Consolida(e.Matriz, {e.Arquivos[1], e.Arquivos[2]}));
 }
