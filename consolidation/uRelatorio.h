@@ -19,9 +19,15 @@
 // A record code packed in 4 bytes (shorter codes padded with blanks), cheap to count by.
 using TChaveCodigo = std::uint32_t;
 inline TChaveCodigo ChaveDoCodigo(std::string_view VfCodigo) {
-    char c[4] = {' ', ' ', ' ', ' '};
-    if (!VfCodigo.empty()) std::memcpy(c, VfCodigo.data(), VfCodigo.size() < 4 ? VfCodigo.size() : 4);
     TChaveCodigo chave;
+    // The usual code of four characters read as one word (bytes copied one by one and read back as a word
+    // would make the processor wait for them).
+    if (VfCodigo.size() >= 4) {
+        std::memcpy(&chave, VfCodigo.data(), 4);
+        return chave;
+    }
+    char c[4] = {' ', ' ', ' ', ' '};
+    if (!VfCodigo.empty()) std::memcpy(c, VfCodigo.data(), VfCodigo.size());
     std::memcpy(&chave, c, 4);
     return chave;
 }
