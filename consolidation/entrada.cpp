@@ -374,6 +374,7 @@ void TArquivoEntrada::Acrescenta(std::string_view VfLinha, long VfNumero, std::s
 
 void TArquivoEntrada::Conclui() {
     if (!Conteudo) Conteudo = std::make_unique<TBlocoBytes>(1);
+    Conteudo->Recolhe();
     const std::size_t fim = Conteudo->Tamanho();
     if (!Inicios64.empty() || fim > 0xFFFFFFFFu) Inicios64.push_back(fim);
     else Inicios32.push_back(static_cast<std::uint32_t>(fim));

@@ -465,7 +465,12 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
         const int b = BlocoDaLinha(linha);
         if (b < 0) {
-            if (!emMemoria) VfLido.Mantidas.Acrescenta(linha, numero);
+            // The kept lines' room taken at once as large as the rest of the file (only what they fill takes
+            // memory, and the rest goes back once the file is read): it never grows by copying what it holds.
+            if (!emMemoria)
+                VfLido.Mantidas.Acrescenta(linha, numero,
+                                           VfLeitura->Identidade().Tamanho - std::min(VfLeitura->Identidade().Tamanho,
+                                                                                      VfLeitura->PosicaoLinha()));
             continue;
         }
         const std::uint32_t codigo = CodigoCompacto(CodigoDaLinha(linha));

@@ -435,6 +435,23 @@ TEST(BlocoBytes, GrowingKeepsEveryByte) {
     EXPECT_EQ(b.Texto()[cheio - 1], byte(cheio - 1));
 }
 
+// A block made as large as it could come to be gives back the room past what it holds (whole pages), keeps
+// every byte, and can grow again.
+TEST(BlocoBytes, TheRoomPastWhatItHoldsGoesBack) {
+    for (const std::size_t tamanho : {std::size_t{0}, std::size_t{10}, std::size_t{4096}, std::size_t{4097},
+                                      (std::size_t{5} << 20) + 3}) {
+        TBlocoBytes b(std::size_t{64} << 20);
+        for (std::size_t k = 0; k < tamanho; ++k) b.Dados()[k] = static_cast<char>('a' + k % 26);
+        b.SetTamanho(tamanho);
+        b.Recolhe();
+        EXPECT_EQ(b.Capacidade(), std::max<std::size_t>(4096, (tamanho + 4095) / 4096 * 4096)) << tamanho;
+        for (std::size_t k = 0; k < tamanho; ++k) ASSERT_EQ(b.Dados()[k], static_cast<char>('a' + k % 26)) << k;
+        b.Reserva(b.Capacidade() + 1);
+        b.Dados()[b.Capacidade() - 1] = 'z';
+        for (std::size_t k = 0; k < tamanho; ++k) ASSERT_EQ(b.Dados()[k], static_cast<char>('a' + k % 26)) << k;
+    }
+}
+
 TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     std::vector<std::unique_ptr<TRegistroTeste>> registros;
     std::set<const void*> enderecos;

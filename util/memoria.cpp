@@ -65,6 +65,13 @@ void TBlocoBytes::Reserva(std::size_t capacidade) {
     MCapacidade = capacidade;
 }
 
+void TBlocoBytes::Recolhe() {
+    const std::size_t fica = Arredonda(MTamanho == 0 ? 1 : MTamanho, 4096);
+    if (!MDados || fica >= MCapacidade) return;
+    ::munmap(MDados + fica, MCapacidade - fica);
+    MCapacidade = fica;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The pool: size classes of 16 bytes carved from blocks of 2 MB. Each thread carves from a block of its
 // own, keeps its own lists of free slots and its own count of objects made less objects released, so that

@@ -18,6 +18,9 @@ public:
     std::size_t Tamanho() const { return MTamanho; }
     // Bytes beyond the capacity: the block grows, moving what it holds.
     void Reserva(std::size_t capacidade);
+    // The room past the bytes held (whole pages) given back: for a block made as large as it could come to
+    // be (only the pages written to take memory), once it holds all it will.
+    void Recolhe();
     void SetTamanho(std::size_t n) { MTamanho = n; }
     std::string_view Texto() const { return {MDados, MTamanho}; }
 
