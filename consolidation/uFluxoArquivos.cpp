@@ -465,12 +465,15 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         if (numero % static_cast<long>(LinhasPorLote) == 0) VerificaCancelamento(MCancelamento);
         const int b = BlocoDaLinha(linha);
         if (b < 0) {
-            // The kept lines' room taken at once as large as the rest of the file (only what they fill takes
-            // memory, and the rest goes back once the file is read): it never grows by copying what it holds.
-            if (!emMemoria)
+            // The kept lines' room taken at once as large as the rest of the file, up to 256 MB (only what they
+            // fill takes memory, and the rest goes back once the file is read): it need not grow by copying what
+            // it holds. Past that it grows as it must (the system may refuse to set so much aside at once).
+            if (!emMemoria) {
+                const std::uint64_t tamanho = VfLeitura->Identidade().Tamanho;
+                const std::uint64_t resto = tamanho - std::min(tamanho, VfLeitura->PosicaoLinha());
                 VfLido.Mantidas.Acrescenta(linha, numero,
-                                           VfLeitura->Identidade().Tamanho - std::min(VfLeitura->Identidade().Tamanho,
-                                                                                      VfLeitura->PosicaoLinha()));
+                                           static_cast<std::size_t>(std::min<std::uint64_t>(resto, 256u << 20)));
+            }
             continue;
         }
         const std::uint32_t codigo = CodigoCompacto(CodigoDaLinha(linha));
