@@ -7,6 +7,16 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <atomic>
+#include <string>
+#include <vector>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#if __has_include(<linux/membarrier.h>)
+#include <linux/membarrier.h>
+#endif
+#endif
 
 #include "apoio/registros.h"
 #include "efd/efd_bloco_0.h"
@@ -489,6 +499,62 @@ TEST(RegistroBase, RecordsComeFromThePoolAndItsBlocksGoBack) {
     auto depois = std::make_unique<TRegistroTeste>();  // the pool works on after giving its blocks back
     depois->SetTexto(2, "P1");
     EXPECT_EQ(depois->Texto(2), "P1");
+}
+
+TEST(RegistroBase, ThePoolCountsWithPlainStoresWhereTheSystemOrdersEveryThread) {
+    const auto um = std::make_unique<TRegistroTeste>();
+    if (BlocosDoPool() == 0) GTEST_SKIP() << "objects come from the usual heap in sanitizer builds";
+#if defined(__linux__) && defined(SYS_membarrier)
+    const long comandos = ::syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (comandos < 0 || !(comandos & MEMBARRIER_CMD_PRIVATE_EXPEDITED))
+        GTEST_SKIP() << "the system does not offer the barrier (membarrier)";
+    EXPECT_TRUE(PoolComBarreiraRemota());
+#else
+    EXPECT_FALSE(PoolComBarreiraRemota());
+#endif
+}
+
+// Two threads make and release records in turns, holding none between turns, while this one gives the
+// pool's blocks back whenever nothing lives: a record is never carved from a block given back while it lives.
+TEST(RegistroBase, ThePoolsBlocksGoBackWhileOtherThreadsMakeAndReleaseRecords) {
+    auto grande = std::make_unique<std::vector<std::unique_ptr<TRegistroTeste>>>();
+    for (int i = 0; i < 20000; ++i) grande->push_back(std::make_unique<TRegistroTeste>());
+    if (BlocosDoPool() == 0) GTEST_SKIP() << "objects come from the usual heap in sanitizer builds";
+    grande.reset();  // more than one block made, so that there is something to give back
+    std::atomic<bool> para{false};
+    std::atomic<long> voltas{0}, erradas{0};
+    auto trabalha = [&](int quem) {
+        for (long volta = 0; !para.load(); ++volta) {
+            std::vector<std::unique_ptr<TRegistroTeste>> vivos;
+            for (int i = 0; i < 40; ++i) {
+                vivos.push_back(std::make_unique<TRegistroTeste>());
+                vivos.back()->SetTexto(2, std::to_string(quem * 1000 + i));
+            }
+            for (int i = 0; i < 40; ++i)
+                if (vivos[static_cast<std::size_t>(i)]->Texto(2) != std::to_string(quem * 1000 + i)) ++erradas;
+            vivos.clear();
+            ++voltas;
+            std::this_thread::yield();
+        }
+    };
+    std::thread um(trabalha, 1), outro(trabalha, 2);
+    long devolvidas = 0;
+    // Until the blocks went back a number of times with the threads at work (or the threads did so many
+    // turns that they never would).
+    while ((devolvidas < 20 || voltas.load() < 2000) && voltas.load() < 400000) {
+        if (BlocosDoPool() > 1) {
+            DevolveBlocosOciosos();
+            if (BlocosDoPool() <= 1) ++devolvidas;
+        }
+        std::this_thread::yield();
+    }
+    para = true;
+    um.join();
+    outro.join();
+    EXPECT_EQ(erradas.load(), 0);
+    EXPECT_GE(devolvidas, 20);
+    DevolveBlocosOciosos();
+    EXPECT_LE(BlocosDoPool(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #include <tuple>
 #include <vector>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#if defined(__linux__) && defined(SYS_membarrier) && __has_include(<linux/membarrier.h>)
+#include <linux/membarrier.h>
+#define VARANEX_MEMBARRIER 1
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VARANEX_SEM_POOL 1
@@ -96,6 +102,27 @@ struct TPool {
     std::atomic<std::int64_t> Orfaos{0};  // the counts of the threads that ended
     // Changes when the blocks are given back: every thread's own lists and block are then forgotten.
     std::atomic<std::uint64_t> Geracao{1};
+    // The system can order every thread's memory at once for the one that gives the blocks back: the
+    // threads then count their objects with plain stores instead of a locked instruction each.
+    const bool BarreiraRemota = RegistraBarreiraRemota();
+
+    static bool RegistraBarreiraRemota() {
+#ifdef VARANEX_MEMBARRIER
+        const long comandos = ::syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+        return comandos >= 0 && (comandos & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0 &&
+               ::syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+        return false;
+#endif
+    }
+    // Every running thread of the process passes a full barrier before this returns true.
+    static bool OrdenaTodas() {
+#ifdef VARANEX_MEMBARRIER
+        return ::syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+        return false;
+#endif
+    }
 };
 
 // Never destroyed: objects may be released after static destructors ran.
@@ -112,7 +139,19 @@ struct alignas(64) TCacheThread {
     std::size_t Resta = 0;
     bool Encerrado = false;  // the thread is ending: its counts go to the pool's orphans
 
-    std::atomic<std::int64_t>& Contador(TPool& pool) { return Encerrado ? pool.Orfaos : Vivos; }
+    // One object more (d = 1) or fewer (d = -1). Only this thread writes its own count: where the system
+    // orders every thread for DevolveBlocosOciosos, a plain store does (kept before what follows it by the
+    // compiler, the processor made to by that barrier); otherwise a locked instruction.
+    void Conta(TPool& pool, std::int64_t d) {
+        if (Encerrado) {
+            pool.Orfaos.fetch_add(d);
+        } else if (pool.BarreiraRemota) {
+            Vivos.store(Vivos.load(std::memory_order_relaxed) + d, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            Vivos.fetch_add(d);
+        }
+    }
     void Esquece(std::uint64_t geracao) {
         Geracao = geracao;
         for (auto& l : Livres) l = nullptr;
@@ -177,7 +216,7 @@ void* AlocaDoPool(std::size_t tamanho) {
     // generation before it sums the counts a second time: either that sum sees this object or this thread
     // sees the new generation and takes a fresh block under the lock.
     TCacheThread& c = Cache(pool);
-    c.Contador(pool).fetch_add(1);
+    c.Conta(pool, 1);
     AtualizaGeracao(pool, c);
     if (void* livre = c.Livres[classe]) {
         c.Livres[classe] = *static_cast<void**>(livre);
@@ -200,7 +239,7 @@ void* AlocaDoPool(std::size_t tamanho) {
                 pool.Blocos.push_back(c.Atual);
             }
         } catch (...) {
-            c.Contador(pool).fetch_sub(1);
+            c.Conta(pool, -1);
             throw;
         }
     }
@@ -227,7 +266,7 @@ void DevolveAoPool(void* p, std::size_t tamanho) noexcept {
     const std::size_t classe = Classe(tamanho);
     *static_cast<void**>(p) = c.Livres[classe];
     c.Livres[classe] = p;
-    c.Contador(pool).fetch_sub(1);
+    c.Conta(pool, -1);
 #endif
 }
 
@@ -248,12 +287,22 @@ void DevolveBlocosOciosos() {
     // second (and the blocks stay; the threads only start afresh) or made by a thread that sees the new
     // generation and takes a fresh block under the lock held here.
     pool.Geracao.fetch_add(1);
+    // Without the barrier (the system refused it) the counts may not be all seen: the blocks stay.
+    if (pool.BarreiraRemota && !TPool::OrdenaTodas()) return;
     if (vivos() != 0) return;
     // No object lives: every block but the first goes back to the system, the first is kept for reuse.
     for (std::size_t i = 1; i < pool.Blocos.size(); ++i) ::munmap(pool.Blocos[i], PaginaGrande);
     pool.Blocos.resize(1);
     pool.Reservado = pool.Blocos[0];
     pool.Sobras.clear();
+#endif
+}
+
+bool PoolComBarreiraRemota() {
+#ifdef VARANEX_SEM_POOL
+    return false;
+#else
+    return Pool().BarreiraRemota;
 #endif
 }
 

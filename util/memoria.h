@@ -39,6 +39,9 @@ void DevolveAoPool(void* p, std::size_t tamanho) noexcept;
 void DevolveBlocosOciosos();
 // Blocks the pool holds now.
 std::size_t BlocosDoPool();
+// Whether the threads count their objects with plain stores, the system making every thread's stores seen
+// when the blocks may go back (Linux's membarrier); otherwise each count is a locked instruction.
+bool PoolComBarreiraRemota();
 
 // Class-wide operators that take a class's objects from the pool.
 #define VARANEX_DO_POOL                                                                           \
