@@ -36,9 +36,11 @@ EFD_DESCRITOR_ENCERRAMENTO(Descritor0990, rgEFD0990, TEFD_Registro_0990)
 bool IeIsenta(std::string_view ie) {
     while (!ie.empty() && static_cast<unsigned char>(ie.front()) <= 0x20) ie.remove_prefix(1);
     while (!ie.empty() && static_cast<unsigned char>(ie.back()) <= 0x20) ie.remove_suffix(1);
-    std::string s(ie);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s == "ISENTO" || s == "ISENTA";
+    if (ie.size() != 6) return false;
+    char s[6];
+    for (std::size_t i = 0; i < 6; ++i) s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(ie[i])));
+    const std::string_view t(s, 6);
+    return t == "ISENTO" || t == "ISENTA";
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -42,7 +42,20 @@ std::string TEFD_Registro_0150::Suframa() const {
     return std::string(lido);
 }
 
+void TEFD_Registro_0150::LeCampos(const TItensLinha& VFItens) {
+    TEFD_RegistroBase::LeCampos(VFItens);
+    MIeIsentaNaLinha = VFItens.Existe(7) && IeIsenta(VFItens[7]);
+}
+
 void TEFD_Registro_0150::GeraCampos(TEFD_LineBuilder& b) {
+    // A line read as it is written goes out whole unless its IE is "exempt" (written empty; with the whole
+    // line standing as read, the IE is the line's): a SUFRAMA standing as written is empty or of its nine
+    // characters with none blank at the end, which Suframa() gives back as it is.
+    const int ultimo = UltimoCampo();
+    if (LinhaProntaAte(b, ultimo) && !MIeIsentaNaLinha) {
+        EscreveLinhaPronta(b, ultimo);
+        return;
+    }
     EscreveCampos(b, 2, 6);
     if (IeIsenta(Ie())) b.AddString("", 14);
     else EscreveCampo(b, 7);

@@ -30,6 +30,7 @@ public:
     };
 
     TEFD_Registro_0150();
+    void LeCampos(const TItensLinha& VFItens) override;
     void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 
@@ -49,6 +50,9 @@ public:
     EFD_TEXTO(Num, "NUM")
     EFD_TEXTO(Compl, "COMPL")
     EFD_TEXTO(Bairro, "BAIRRO")
+
+private:
+    bool MIeIsentaNaLinha = false;  // the IE of the line read means "exempt"
 };
 
 // Unit of measure.

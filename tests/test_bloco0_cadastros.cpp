@@ -109,6 +109,22 @@ TEST(Bloco0Cadastros, LinesReadAndWrittenBack) {
     }
 }
 
+// A participant read as written goes out as its line stands, but for an IE that means "exempt": the rule
+// follows the IE as it is when written, changed since the reading or not.
+TEST(Bloco0Cadastros, ParticipantExemptionFollowsTheIeAsWritten) {
+    const std::string comIe = "|0150|F1|A|1058|||123456789|3550308||RUA A|10||CENTRO|";
+    const std::string isento = "|0150|F1|A|1058|||ISENTO|3550308||RUA A|10||CENTRO|";
+    const std::string semIe = "|0150|F1|A|1058||||3550308||RUA A|10||CENTRO|";
+    EXPECT_EQ(Le(comIe)->TextoLinha(), comIe);
+    EXPECT_EQ(Le(isento)->TextoLinha(), semIe);
+    auto tornado = Le(comIe);
+    static_cast<TEFD_Registro_0150&>(*tornado).SetIe("isenta");
+    EXPECT_EQ(tornado->TextoLinha(), semIe);
+    auto mudado = Le(isento);
+    static_cast<TEFD_Registro_0150&>(*mudado).SetIe("123456789");
+    EXPECT_EQ(mudado->TextoLinha(), comIe);
+}
+
 TEST(Bloco0Cadastros, ErrorsOfReadingAndWriting) {
     const std::vector<CasoLinha> casos = {
         {"0150 COD_MUN not a number", "|0150|F1|A|1058||||35A||||||",
