@@ -167,6 +167,8 @@ protected:
     // After the fields are read: notes whether the line is "|code|" and then items that each stand as
     // their field writes them, every field from its own item, and nothing else.
     void MarcaLinhaPronta(const TItensLinha& VFItens);
+    // For a record whose rules write the line otherwise than it stands: it does not go out whole as read.
+    void DesmarcaLinhaPronta() { MUltimoPronto = 0; }
     // Whether the line, up to field 'ultimo' and no further, stands as written, no field set since.
     bool LinhaPronta(int ultimo) const;
     // Whether fields 2 to 'ultimo' can go out as the line has them, in one piece, with this builder.

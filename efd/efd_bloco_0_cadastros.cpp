@@ -44,15 +44,16 @@ std::string TEFD_Registro_0150::Suframa() const {
 
 void TEFD_Registro_0150::LeCampos(const TItensLinha& VFItens) {
     TEFD_RegistroBase::LeCampos(VFItens);
-    MIeIsentaNaLinha = VFItens.Existe(7) && IeIsenta(VFItens[7]);
+    // An IE that means "exempt" is written empty: such a line does not go out as it stands.
+    if (VFItens.Existe(7) && IeIsenta(VFItens[7])) DesmarcaLinhaPronta();
 }
 
 void TEFD_Registro_0150::GeraCampos(TEFD_LineBuilder& b) {
-    // A line read as it is written goes out whole unless its IE is "exempt" (written empty; with the whole
-    // line standing as read, the IE is the line's): a SUFRAMA standing as written is empty or of its nine
-    // characters with none blank at the end, which Suframa() gives back as it is.
+    // A line read as it is written goes out whole (LeCampos told whether its IE allows it): a SUFRAMA
+    // standing as written is empty or of its nine characters with none blank at the end, which Suframa()
+    // gives back as it is.
     const int ultimo = UltimoCampo();
-    if (LinhaProntaAte(b, ultimo) && !MIeIsentaNaLinha) {
+    if (LinhaProntaAte(b, ultimo)) {
         EscreveLinhaPronta(b, ultimo);
         return;
     }

@@ -50,9 +50,6 @@ public:
     EFD_TEXTO(Num, "NUM")
     EFD_TEXTO(Compl, "COMPL")
     EFD_TEXTO(Bairro, "BAIRRO")
-
-private:
-    bool MIeIsentaNaLinha = false;  // the IE of the line read means "exempt"
 };
 
 // Unit of measure.
