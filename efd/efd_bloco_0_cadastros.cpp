@@ -78,8 +78,14 @@ TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLei
 }
 
 void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
+    const bool comCest = MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10;
+    // A line of the fields up to ALIQ_ICMS (no CEST), read as written, goes out whole when no CEST is written.
+    if (!comCest && LinhaProntaAte(b, 12)) {
+        EscreveLinhaPronta(b, 12);
+        return;
+    }
     EscreveCampos(b, 2, 12);
-    if (MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10) b.AddString(CEST(), 7);
+    if (comCest) b.AddString(CEST(), 7);
 }
 
 TVariante TEFD_Registro_0200::ReadCampoEspecial(std::string_view VFNomeCampo) const {

@@ -220,7 +220,6 @@ TEST(Bloco0Cadastros, FieldsAnsweredByName) {
 }
 
 TEST(Bloco0Cadastros, ItemWritesCestOnlyForFiscalFilesOfLaterLayouts) {
-    const std::string linha = "|0200|P1|A|||UN|00|||||0|";
     struct Caso {
         TTipoArquivo tipo;
         int versao;
@@ -232,14 +231,16 @@ TEST(Bloco0Cadastros, ItemWritesCestOnlyForFiscalFilesOfLaterLayouts) {
         {TTipoArquivo::Fiscal, 10, "|0200|P1|A|||UN|00|||||0,00|"},
         {TTipoArquivo::Fiscal, 11, "|0200|P1|A|||UN|00|||||0,00|0300100|"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.versao);
-        TEFD_Registro_0200 r(c.tipo, c.versao);
-        TItensLinha itens(linha);
-        r.LeCampos(itens);
-        r.SetCEST("0300100");
-        EXPECT_EQ(r.TextoLinha(), c.saida);
-    }
+    // A line rewritten (its rate) and one that stands as written alike.
+    for (const std::string linha : {"|0200|P1|A|||UN|00|||||0|", "|0200|P1|A|||UN|00|||||0,00|"})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(linha + " " + std::to_string(c.versao));
+            TEFD_Registro_0200 r(c.tipo, c.versao);
+            TItensLinha itens(linha);
+            r.LeCampos(itens);
+            r.SetCEST("0300100");
+            EXPECT_EQ(r.TextoLinha(), c.saida);
+        }
 }
 
 TEST(Bloco0Cadastros, AccountLayoutFollowsFileKind) {
