@@ -240,19 +240,36 @@ void TClassUnificaArquivo::CarregaArquivosEmFluxo(const std::string& VfMatriz, c
     auto porLer = [&](std::size_t f) {
         return *tamanhos[f] - std::min(*tamanhos[f], MLidoAte[f].load(std::memory_order_relaxed));
     };
+    // The two threads need not read at one pace (one of them may share its core with the copying thread): once
+    // both paces are known, the last files are weighed by time, and a thread much slower than the other may leave
+    // them to it.
+    TRitmos ritmos;
+    constexpr std::size_t UltimosEquilibrados = 3;
     auto escolhe = [&](std::span<const std::size_t> aFazer) -> std::size_t {
-        if (aFazer.size() < 2) return 0;
+        // Before the last files the own order: a file read before the one ahead of it has no place yet for its part
+        // of block C, whose text goes to the body the while.
+        if (aFazer.size() > UltimosEquilibrados) return 0;
         std::vector<std::uint64_t> custos;
         for (std::size_t f : aFazer) custos.push_back(porLer(f));
         // What the other thread has left: the files taken and not yet read.
         std::uint64_t ocupado = 0;
+        double ritmoOcupado = 0;
         for (std::size_t f = 0; f < n; ++f)
-            if (std::find(aFazer.begin(), aFazer.end(), f) == aFazer.end()) ocupado += porLer(f);
-        return OrdemEquilibrada(custos, ocupado).front();
+            if (std::find(aFazer.begin(), aFazer.end(), f) == aFazer.end())
+                if (const std::uint64_t resta = porLer(f)) {
+                    ocupado += resta;
+                    ritmoOcupado = ritmos.DoLote(f, MLidoAte[f].load(std::memory_order_relaxed));
+                }
+        const double ritmoLivre = ritmos.DestaThread();
+        if (ritmoLivre > 0 && ritmoOcupado > 0)
+            return LoteEquilibrado(custos, ritmoLivre, ritmoOcupado, static_cast<double>(ocupado) * ritmoOcupado);
+        return aFazer.size() < 2 ? 0 : OrdemEquilibrada(custos, ocupado).front();
     };
     auto leResto = [&](std::size_t f, std::size_t) {
         if (!duasLeituras) return LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Tudo);
+        ritmos.Comeca(f, MLidoAte[f].load(std::memory_order_relaxed));
         LeArquivoEmFluxo(f, daMatriz(f), MLidos[f], TTrechoLeitura::Resto);
+        ritmos.Termina(f, *tamanhos[f]);
         MLidoAte[f].store(UINT64_MAX, std::memory_order_relaxed);
     };
     auto entregaResto = [&](std::size_t f, std::size_t) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/configuracao_regional.h"
@@ -138,6 +139,86 @@ TEST(LotesOrdenados, ChosenAsAThreadIsFreeHandedOverInTheirOwn) {
     EXPECT_EQ(tomados[0], N - 1);
     EXPECT_EQ(tomados[1], 0u);
     EXPECT_EQ(tomados[2], 1u);
+}
+
+// A chooser may leave a thread no batch while the other makes one: the other makes the rest, every batch once,
+// all handed over in order; with no batch being made, that answer takes the first (nothing waits for ever).
+TEST(LotesOrdenados, AThreadLeftNoBatchLeavesTheRestToTheOther) {
+    constexpr std::size_t N = 40;
+    const std::thread::id chamador = std::this_thread::get_id();
+    for (const bool soChamador : {true, false}) {
+        SCOPED_TRACE(soChamador ? "the helper is left none" : "every answer is none");
+        std::vector<std::atomic<int>> feitos(N);
+        std::vector<std::size_t> entregues;
+        std::atomic<int> doAjudante{0};
+        EmLotesOrdenados(
+            N,
+            [&](std::span<const std::size_t>) -> std::size_t {
+                return !soChamador || std::this_thread::get_id() != chamador ? LoteNenhum : 0;
+            },
+            [&](std::size_t lote, std::size_t) {
+                ++feitos[lote];
+                if (std::this_thread::get_id() != chamador) ++doAjudante;
+            },
+            [&](std::size_t lote, std::size_t) { entregues.push_back(lote); });
+        ASSERT_EQ(entregues.size(), N);
+        for (std::size_t k = 0; k < N; ++k) {
+            EXPECT_EQ(entregues[k], k);
+            EXPECT_EQ(feitos[k], 1) << k;
+        }
+        // Left none while the calling thread makes one, the helper makes at most the one it took first.
+        if (soChamador) {
+            EXPECT_LE(doAjudante.load(), 1);
+        }
+    }
+}
+
+// The paces of the threads and of the batches being made, from what each has done and the time it took.
+TEST(Ritmos, PaceOfEachThreadAndOfTheBatchesBeingMade) {
+    TRitmos ritmos;
+    EXPECT_EQ(ritmos.DestaThread(), 0);
+    ritmos.Comeca(3, 1000);
+    EXPECT_EQ(ritmos.DoLote(3, 1000 + TRitmos::MinimoParaRitmo - 1), 0);  // too little done to tell
+    EXPECT_EQ(ritmos.DoLote(4, 1000 + TRitmos::MinimoParaRitmo), 0);      // not being made
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double emCurso = ritmos.DoLote(3, 1000 + TRitmos::MinimoParaRitmo);
+    EXPECT_GT(emCurso, 0);
+    ritmos.Termina(3, 1000 + 2 * TRitmos::MinimoParaRitmo);
+    const double proprio = ritmos.DestaThread();
+    EXPECT_GT(proprio, 0);
+    EXPECT_LT(proprio, emCurso);  // twice the units in (about) the same time
+    EXPECT_EQ(ritmos.DoLote(3, 1000 + 3 * TRitmos::MinimoParaRitmo), 0);  // ended
+    double daOutra = -1;
+    std::thread([&] { daOutra = ritmos.DestaThread(); }).join();
+    EXPECT_EQ(daOutra, 0);  // another thread's own is not this one's
+    // A batch ended with too little done leaves the thread's pace as it was.
+    ritmos.Comeca(5, 0);
+    ritmos.Termina(5, 10);
+    EXPECT_EQ(ritmos.DestaThread(), proprio);
+}
+
+// The batch for the thread free now when the two go at their own paces, or none when the other is better
+// left to make them all.
+TEST(OrdemEquilibrada, BatchForTheFreeThreadByEachThreadsPace) {
+    struct TCaso {
+        const char* caso;
+        std::vector<std::uint64_t> custos;
+        double livre, ocupadoRitmo, ocupado;
+        std::size_t esperado;
+    };
+    const TCaso casos[] = {
+        {"one pace: as the order by costs", {162, 72, 78, 95, 106, 75, 74, 115, 116, 102}, 1, 1, 0, 0},
+        {"one pace, the other busy for long: the large one now", {2, 10}, 1, 1, 9, 1},
+        {"one pace: never none", {5}, 1, 1, 1, 0},
+        {"slow, the other about to end: none", {60}, 4.5, 3, 20, LoteNenhum},
+        {"slow, the other busy for long: the last one", {60}, 4.5, 3, 300, 0},
+        {"nothing being made: never none", {60}, 10, 1, 0, 0},
+        {"the fast one free: the large one first", {40, 100}, 3, 4.5, 50, 1},
+        {"the slow one free: the small one first", {40, 100}, 4.5, 3, 30, 0},
+        {"nothing left", {}, 1, 1, 0, 0},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(LoteEquilibrado(c.custos, c.livre, c.ocupadoRitmo, c.ocupado), c.esperado) << c.caso;
 }
 
 // The order closest to the batches' own in which two threads end closest together.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "util/configuracao_regional.h"
@@ -57,6 +58,8 @@ private:
                 escolhido = (*MEscolhe)(aFazer);
             } catch (...) {
             }
+            // None for this thread while the other makes one: this one makes no more for now.
+            if (escolhido == LoteNenhum && MProximo > MFeitos) return false;
             if (escolhido >= aFazer.size()) escolhido = 0;
         }
         // The one chosen comes first among those left, which keep their order.
@@ -79,11 +82,12 @@ private:
         std::lock_guard l(MTrava);
         MFalhas[Vaga(lote)] = falha;
         MFeito[lote] = 1;
+        ++MFeitos;
         MMudou.notify_all();
     }
 
-    // The helper: under the caller's regional settings, makes every batch it can take until none is left
-    // or the run stops. Without a second thread the calling one makes every batch.
+    // The helper: under the caller's regional settings, makes every batch it can take until none is left,
+    // the chooser leaves it none, or the run stops. Without a second thread the calling one makes every batch.
     void IniciaAjudante() {
         const TConfiguracaoRegional configuracao = ConfiguracaoRegional();
         try {
@@ -152,6 +156,7 @@ private:
     std::vector<char> MFeito;
     std::vector<std::exception_ptr> MFalhas;  // by slot: the failure of the batch kept there
     std::size_t MProximo = 0;                 // batches taken
+    std::size_t MFeitos = 0;                  // batches made
     std::size_t MEntregues = 0;               // batches handed over
     bool MParar = false;
     std::thread MAjudante;
@@ -176,30 +181,39 @@ void EmLotesOrdenados(std::size_t quantidade, const TEscolha& escolhe, const TPa
 }
 
 namespace {
-// When the later of two threads ends, each taking the next batch of 'ordem' as soon as it is free, from
-// the ends 'a' and 'b' on.
-std::uint64_t FimDosDois(const std::vector<std::uint64_t>& custos, const std::vector<std::size_t>& ordem,
-                         std::size_t de, std::uint64_t a, std::uint64_t b) {
-    for (std::size_t i = de; i < ordem.size(); ++i) (a <= b ? a : b) += custos[ordem[i]];
-    return std::max(a, b);
-}
-}  // namespace
+// Two threads' time ahead: the one free now (A) and the other (B), each with its time per unit of cost.
+struct TDoisFins {
+    double A = 0, B = 0;
+    double TaxaA = 1, TaxaB = 1;
+    // The next batch goes to the thread that is free first (A when both are).
+    void Acrescenta(std::uint64_t custo) {
+        if (A <= B) A += static_cast<double>(custo) * TaxaA;
+        else B += static_cast<double>(custo) * TaxaB;
+    }
+};
 
-std::vector<std::size_t> OrdemEquilibrada(const std::vector<std::uint64_t>& VfCustos, std::uint64_t VfOcupado) {
+// When the later of two threads ends, each taking the next batch of 'ordem' as soon as it is free, from 'de'.
+double FimDosDois(const std::vector<std::uint64_t>& custos, const std::vector<std::size_t>& ordem, std::size_t de,
+                  TDoisFins fins) {
+    for (std::size_t i = de; i < ordem.size(); ++i) fins.Acrescenta(custos[ordem[i]]);
+    return std::max(fins.A, fins.B);
+}
+
+// The order of OrdemEquilibrada, and when the later thread then ends.
+std::pair<std::vector<std::size_t>, double> Equilibra(const std::vector<std::uint64_t>& custos, TDoisFins fins) {
     constexpr std::size_t Trocaveis = 16;
-    const std::size_t n = VfCustos.size();
+    const std::size_t n = custos.size();
     std::vector<std::size_t> ordem(n);
     for (std::size_t k = 0; k < n; ++k) ordem[k] = k;
     // The two threads' ends where the batches that may move begin.
     const std::size_t inicio = n > Trocaveis ? n - Trocaveis : 0;
-    std::uint64_t a = 0, b = VfOcupado;
-    for (std::size_t i = 0; i < inicio; ++i) (a <= b ? a : b) += VfCustos[i];
+    for (std::size_t i = 0; i < inicio; ++i) fins.Acrescenta(custos[i]);
     std::vector<std::size_t> melhor = ordem;
-    std::uint64_t menor = FimDosDois(VfCustos, ordem, inicio, a, b);
+    double menor = FimDosDois(custos, ordem, inicio, fins);
     // Every choice of neighbours swapped (no batch in two swaps), the own order first.
     auto tenta = [&](auto& proprio, std::size_t i) -> void {
         if (i + 1 >= n) {
-            const std::uint64_t fim = FimDosDois(VfCustos, ordem, inicio, a, b);
+            const double fim = FimDosDois(custos, ordem, inicio, fins);
             if (fim < menor) {
                 menor = fim;
                 melhor = ordem;
@@ -212,5 +226,64 @@ std::vector<std::size_t> OrdemEquilibrada(const std::vector<std::uint64_t>& VfCu
         std::swap(ordem[i], ordem[i + 1]);
     };
     tenta(tenta, inicio);
-    return melhor;
+    return {std::move(melhor), menor};
+}
+}  // namespace
+
+std::vector<std::size_t> OrdemEquilibrada(const std::vector<std::uint64_t>& VfCustos, std::uint64_t VfOcupado) {
+    return Equilibra(VfCustos, TDoisFins{0, static_cast<double>(VfOcupado)}).first;
+}
+
+std::size_t LoteEquilibrado(const std::vector<std::uint64_t>& VfCustos, double VfTaxaLivre, double VfTaxaOcupado,
+                            double VfOcupado) {
+    if (VfCustos.empty()) return 0;
+    const auto [ordem, fim] = Equilibra(VfCustos, TDoisFins{0, VfOcupado, VfTaxaLivre, VfTaxaOcupado});
+    // The other thread making them all, one after the other, once it is free.
+    double soOutro = VfOcupado;
+    for (const std::uint64_t c : VfCustos) soOutro += static_cast<double>(c) * VfTaxaOcupado;
+    return VfOcupado > 0 && soOutro < fim ? LoteNenhum : ordem.front();
+}
+
+double TRitmos::Ritmo(const TInicio& inicio, std::uint64_t feito, TRelogio::time_point agora) {
+    if (feito < inicio.Feito || feito - inicio.Feito < MinimoParaRitmo) return 0;
+    const double ns = std::chrono::duration<double, std::nano>(agora - inicio.Quando).count();
+    return ns > 0 ? ns / static_cast<double>(feito - inicio.Feito) : 0;
+}
+
+void TRitmos::Comeca(std::size_t lote, std::uint64_t feito) {
+    const TInicio inicio{feito, TRelogio::now()};
+    std::lock_guard l(MTrava);
+    MInicios[lote] = inicio;
+}
+
+void TRitmos::Termina(std::size_t lote, std::uint64_t feito) {
+    const auto agora = TRelogio::now();
+    std::lock_guard l(MTrava);
+    const auto i = MInicios.find(lote);
+    if (i == MInicios.end()) return;
+    const double ritmo = Ritmo(i->second, feito, agora);
+    MInicios.erase(i);
+    if (ritmo <= 0) return;
+    const std::thread::id eu = std::this_thread::get_id();
+    for (auto& [thread, r] : MDasThreads)
+        if (thread == eu) {
+            r = ritmo;
+            return;
+        }
+    MDasThreads.emplace_back(eu, ritmo);
+}
+
+double TRitmos::DestaThread() const {
+    const std::thread::id eu = std::this_thread::get_id();
+    std::lock_guard l(MTrava);
+    for (const auto& [thread, r] : MDasThreads)
+        if (thread == eu) return r;
+    return 0;
+}
+
+double TRitmos::DoLote(std::size_t lote, std::uint64_t feito) const {
+    const auto agora = TRelogio::now();
+    std::lock_guard l(MTrava);
+    const auto i = MInicios.find(lote);
+    return i == MInicios.end() ? 0 : Ritmo(i->second, feito, agora);
 }
