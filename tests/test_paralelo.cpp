@@ -141,24 +141,33 @@ TEST(LotesOrdenados, ChosenAsAThreadIsFreeHandedOverInTheirOwn) {
     EXPECT_EQ(tomados[2], 1u);
 }
 
-// A chooser may leave a thread no batch while the other makes one: the other makes the rest, every batch once,
-// all handed over in order; with no batch being made, that answer takes the first (nothing waits for ever).
+// A chooser may leave a thread no batch while the other makes one: that thread makes no more, the other makes the
+// rest, every batch once, all handed over in order; with no batch being made, that answer takes the first
+// (nothing waits for ever).
 TEST(LotesOrdenados, AThreadLeftNoBatchLeavesTheRestToTheOther) {
     constexpr std::size_t N = 40;
     const std::thread::id chamador = std::this_thread::get_id();
-    for (const bool soChamador : {true, false}) {
-        SCOPED_TRACE(soChamador ? "the helper is left none" : "every answer is none");
+    for (const bool soAjudante : {true, false}) {
+        SCOPED_TRACE(soAjudante ? "the helper is left none" : "every answer is none");
         std::vector<std::atomic<int>> feitos(N);
         std::vector<std::size_t> entregues;
-        std::atomic<int> doAjudante{0};
+        std::atomic<int> emCurso{0};
+        // Set when the helper was left none while a batch was being made (it then stops), and what it made after.
+        std::atomic<bool> ajudanteParou{false};
+        std::atomic<int> depoisDeParar{0};
         EmLotesOrdenados(
             N,
             [&](std::span<const std::size_t>) -> std::size_t {
-                return !soChamador || std::this_thread::get_id() != chamador ? LoteNenhum : 0;
+                const bool ajudante = std::this_thread::get_id() != chamador;
+                if (soAjudante && !ajudante) return 0;
+                if (ajudante && emCurso.load() > 0) ajudanteParou = true;
+                return LoteNenhum;
             },
             [&](std::size_t lote, std::size_t) {
+                ++emCurso;
                 ++feitos[lote];
-                if (std::this_thread::get_id() != chamador) ++doAjudante;
+                if (std::this_thread::get_id() != chamador && ajudanteParou.load()) ++depoisDeParar;
+                --emCurso;
             },
             [&](std::size_t lote, std::size_t) { entregues.push_back(lote); });
         ASSERT_EQ(entregues.size(), N);
@@ -166,10 +175,7 @@ TEST(LotesOrdenados, AThreadLeftNoBatchLeavesTheRestToTheOther) {
             EXPECT_EQ(entregues[k], k);
             EXPECT_EQ(feitos[k], 1) << k;
         }
-        // Left none while the calling thread makes one, the helper makes at most the one it took first.
-        if (soChamador) {
-            EXPECT_LE(doAjudante.load(), 1);
-        }
+        EXPECT_EQ(depoisDeParar.load(), 0);
     }
 }
 

@@ -43,10 +43,10 @@ const TDescritorRegistro DescritorFolha{rgEFD0150, CamposTeste, &NenhumTipoRegis
 class TRegistroTeste : public TEFD_RegistroBase {
 public:
     explicit TRegistroTeste(const TDescritorRegistro& d = DescritorTeste) : TEFD_RegistroBase(d) {}
-    static int Destruidos;
+    static std::atomic<int> Destruidos;  // some tests release these records on several threads
     ~TRegistroTeste() override { ++Destruidos; }
 };
-int TRegistroTeste::Destruidos = 0;
+std::atomic<int> TRegistroTeste::Destruidos{0};
 
 std::unique_ptr<TRegistroTeste> Le(const std::string& linha, const TDescritorRegistro& d = DescritorTeste) {
     auto r = std::make_unique<TRegistroTeste>(d);
