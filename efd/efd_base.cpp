@@ -34,10 +34,7 @@ TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
 void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
     // A line read as it is written, with no field changed since, goes out whole.
     const int ultimo = UltimoCampo();
-    if (LinhaProntaAte(VFBuilder, ultimo)) {
-        EscreveLinhaPronta(VFBuilder, ultimo);
-        return;
-    }
+    if (EscreveSeLinhaPronta(VFBuilder, ultimo)) return;
     EscreveCampos(VFBuilder, 2, ultimo);
 }
 

@@ -174,6 +174,12 @@ protected:
     // Whether fields 2 to 'ultimo' can go out as the line has them, in one piece, with this builder.
     bool LinhaProntaAte(const TEFD_LineBuilder& VFBuilder, int ultimo) const;
     void EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const;
+    // Writes fields 2 to 'ultimo' as the line has them when LinhaProntaAte allows it; whether it did.
+    bool EscreveSeLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const {
+        if (!LinhaProntaAte(VFBuilder, ultimo)) return false;
+        EscreveLinhaPronta(VFBuilder, ultimo);
+        return true;
+    }
     // Field n refers to an item that stands as the field is written.
     bool ProntoNaLinha(int n) const { return n >= 2 && n - 2 < 64 && (((MDaLinha & MProntoLinha) >> (n - 2)) & 1u); }
     // EscreveCampo writes field n as its item stands (under the settings in force); the item is ItemDaLinha(n).

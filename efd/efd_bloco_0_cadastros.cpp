@@ -52,11 +52,7 @@ void TEFD_Registro_0150::GeraCampos(TEFD_LineBuilder& b) {
     // A line read as it is written goes out whole (LeCampos told whether its IE allows it): a SUFRAMA
     // standing as written is empty or of its nine characters with none blank at the end, which Suframa()
     // gives back as it is.
-    const int ultimo = UltimoCampo();
-    if (LinhaProntaAte(b, ultimo)) {
-        EscreveLinhaPronta(b, ultimo);
-        return;
-    }
+    if (EscreveSeLinhaPronta(b, UltimoCampo())) return;
     EscreveCampos(b, 2, 6);
     if (IeIsenta(Ie())) b.AddString("", 14);
     else EscreveCampo(b, 7);
@@ -78,13 +74,11 @@ TEFD_Registro_0200::TEFD_Registro_0200(TTipoArquivo TipoArquivo, int VfVersaoLei
 }
 
 void TEFD_Registro_0200::GeraCampos(TEFD_LineBuilder& b) {
+    constexpr int AliqIcms = NumeroDoCampo(Campos, "ALIQ_ICMS");
     const bool comCest = MTipoArquivo == TTipoArquivo::Fiscal && VersaoLeiaute() > 10;
     // A line of the fields up to ALIQ_ICMS (no CEST), read as written, goes out whole when no CEST is written.
-    if (!comCest && LinhaProntaAte(b, 12)) {
-        EscreveLinhaPronta(b, 12);
-        return;
-    }
-    EscreveCampos(b, 2, 12);
+    if (!comCest && EscreveSeLinhaPronta(b, AliqIcms)) return;
+    EscreveCampos(b, 2, AliqIcms);
     if (comCest) b.AddString(CEST(), 7);
 }
 

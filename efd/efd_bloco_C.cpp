@@ -79,10 +79,7 @@ void TEFD_Registro_C100::LeCampos(const TItensLinha& VFItens) {
 
 void TEFD_Registro_C100::GeraCampos(TEFD_LineBuilder& b) {
     // The goods amount is rounded to its two decimals: an item that has them is written as it stands.
-    if (LinhaProntaAte(b, UltimoCampo())) {
-        EscreveLinhaPronta(b, UltimoCampo());
-        return;
-    }
+    if (EscreveSeLinhaPronta(b, UltimoCampo())) return;
     EscreveCampos(b, 2, 15);
     b.AddFloat(TFuncoes::FRoundCientifico(2, VlMerc()), 0, 2);
     EscreveCampos(b, 17, UltimoCampo());
