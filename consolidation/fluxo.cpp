@@ -44,12 +44,28 @@ void TFluxoBloco::Recua(std::size_t VfFica) {
     }
 }
 
-TEFD_RegistroBase* TFluxoBloco::Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
-                                      TEFD_TipoRegistro VfTipo) {
+void TFluxoBloco::RecuaAte(const TEFD_RegistroBase* VfPai) {
     std::size_t p = MCaminho.size();
     while (p > 0 && MCaminho[p - 1].Registro != VfPai) --p;
     if (p == 0) throw ELinhaForaDeOrdem{};
     Recua(p - 1);
+}
+
+bool TFluxoBloco::NoCaminho(const TEFD_RegistroBase* VfPai) const {
+    for (const TNoCaminho& no : MCaminho)
+        if (no.Registro == VfPai) return true;
+    return false;
+}
+
+void TFluxoBloco::AnexaLinha(TEFD_RegistroBase* VfPai, std::string_view VfCodigo, std::string_view VfTexto) {
+    RecuaAte(VfPai);
+    MTrecho->Conta(VfCodigo);
+    Leva(VfTexto);
+}
+
+TEFD_RegistroBase* TFluxoBloco::Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
+                                      TEFD_TipoRegistro VfTipo) {
+    RecuaAte(VfPai);
     VfPai->Itens().Add(VfRegistro.get());
     TEFD_RegistroBase* r = VfRegistro.release();
     MCaminho.push_back({r, VfTipo});
@@ -67,13 +83,16 @@ void TFluxoBloco::Renderiza(TEFD_RegistroBase& VfRegistro) {
         return;
     }
     MTrecho->Conta(VfRegistro.Codigo());
-    const std::string_view texto = construtor.Text();
-    if (MNaEntrada.Origem >= 0 && texto == MNaEntrada.Texto) {
-        TomaDaEntrada(texto);
+    Leva(construtor.Text());
+}
+
+void TFluxoBloco::Leva(std::string_view VfTexto) {
+    if (MNaEntrada.Origem >= 0 && VfTexto == MNaEntrada.Texto) {
+        TomaDaEntrada(VfTexto);
         return;
     }
     EncerraCopia();
-    MTexto += texto;
+    MTexto += VfTexto;
     MTexto += MTerminador;
     if (MTexto.size() >= TamanhoDaRemessa) Guarda();
 }

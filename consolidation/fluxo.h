@@ -47,6 +47,11 @@ public:
     // line; the records the path leaves are released. Returns the record.
     TEFD_RegistroBase* Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,
                              TEFD_TipoRegistro VfTipo);
+    // The same for a line of code 'VfCodigo' that goes out with no record made (its kind is never a parent),
+    // as 'VfTexto': the path goes back to 'VfPai' and the text is taken as a record rendered as it.
+    void AnexaLinha(TEFD_RegistroBase* VfPai, std::string_view VfCodigo, std::string_view VfTexto);
+    // Whether 'VfPai' is on the path, where a line under it may go.
+    bool NoCaminho(const TEFD_RegistroBase* VfPai) const;
     // The input line about to be read stands at 'VfPosicao' of the input 'VfOrigem' (an index the part's
     // pieces use), followed by the body's line break: a record rendered as exactly this text is taken from
     // there. Holds for the records the readers attach until the next line.
@@ -85,6 +90,10 @@ private:
         TEFD_TipoRegistro Tipo;  // the kind it is current as, in the engine
     };
     void Renderiza(TEFD_RegistroBase& VfRegistro);
+    // Goes back along the path to 'VfPai', which must be on it (ELinhaForaDeOrdem otherwise).
+    void RecuaAte(const TEFD_RegistroBase* VfPai);
+    // A line rendered: taken from the input when it stands there as the next line, text otherwise.
+    void Leva(std::string_view VfTexto);
     // Releases the records of the path above position 'VfFica'.
     void Recua(std::size_t VfFica);
     void Guarda();

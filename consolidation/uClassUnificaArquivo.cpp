@@ -320,6 +320,21 @@ TEFD_RegistroBase* TClassUnificaArquivo::LeFilho(const TItensLinha& VfItens, con
     return lido;
 }
 
+bool TClassUnificaArquivo::LeDireto(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor,
+                                    const TEFD_RegistroBase& VfModelo) {
+    TEFD_RegistroBase* pai =
+        Abertura(VfLeitor.TipoPai) ? MAtual[VfLeitor.TipoPai] : PaiNoArquivo(VfLeitor.TipoPai, VfLeitor.Codigo);
+    // A parent no longer on the path is LeFilho's to tell.
+    if (!MFluxo->NoCaminho(pai)) return false;
+    thread_local std::string texto;
+    const std::string_view escrita = VfModelo.EscritaSemRegistro(VfItens, pai, texto);
+    if (escrita.empty()) return false;
+    MFluxo->AnexaLinha(pai, VfModelo.Codigo(), escrita);
+    // The record the line would have made is released once the next line comes: as it is then.
+    Atualiza(VfLeitor.Tipo, RegistroLiberado());
+    return true;
+}
+
 TEFD_RegistroBase* TClassUnificaArquivo::LePorChave(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor) {
     TEFD_RegistroBase* pai = MAtual[VfLeitor.TipoPai];
     if (!pai) ExigePai(nullptr, VfLeitor.Codigo, CodigoRegistro(VfLeitor.TipoPai));

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -151,10 +152,27 @@ public:
         TEFD_TipoRegistro TipoPai = rgEFD0000;
         TConstrutor Constroi = nullptr;
         bool PorChave = false;
+        // The records it makes may tell what their line writes with no record made (EscritaSemRegistro).
+        bool Direto = false;
     };
+    // Whether a record class tells rightly what its line writes with no record made: it tells it itself, or
+    // it reads and writes its fields as every record does.
+    template <class T>
+    static constexpr bool DiretoDe =
+        std::is_same_v<decltype(&T::EscritaSemRegistro),
+                       std::string_view (T::*)(const TItensLinha&, const TEFD_RegistroBase*, std::string&) const> ||
+        (std::is_same_v<decltype(&T::EscritaSemRegistro), decltype(&TEFD_RegistroBase::EscritaSemRegistro)> &&
+         std::is_same_v<decltype(&T::LeCampos), decltype(&TEFD_RegistroBase::LeCampos)> &&
+         std::is_same_v<decltype(&T::GeraCampos), decltype(&TEFD_RegistroBase::GeraCampos)>);
     static constexpr TLeitorCodigo Proprio(std::string_view VfCodigo, TLeitor VfLeitor) { return {VfCodigo, VfLeitor}; }
-    static constexpr TLeitorCodigo Filho(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi) {
-        return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi};
+    static constexpr TLeitorCodigo Filho(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi,
+                                         bool VfDireto = false) {
+        return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi, false, VfDireto};
+    }
+    // A child row whose records are made by their class's constructor with the given arguments.
+    template <class T, auto... Args>
+    static constexpr TLeitorCodigo FilhoDe(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai) {
+        return Filho(VfTipo, VfPai, Constroi<T, Args...>, DiretoDe<T>);
     }
     static constexpr TLeitorCodigo PorChave(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai, TConstrutor VfConstroi) {
         return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi, true};
@@ -236,6 +254,10 @@ public:
     // opening record is the block's own); the record is attached under it and becomes the current one of
     // its kind, and the input values its writing leaves out are counted.
     TEFD_RegistroBase* LeFilho(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor);
+    // As LeFilho, for a line of a kind that is never a parent, read while its block goes out as read: when
+    // 'VfModelo' (a record of the row never read) tells what the line writes, that goes out with no record
+    // made; whether it did (otherwise nothing was done).
+    bool LeDireto(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor, const TEFD_RegistroBase& VfModelo);
     // Reads a line merged by key as its row says, under the current record of the parent's kind: summed
     // into the record of its kind there with the same key, or a new one. Returns the record it went into.
     TEFD_RegistroBase* LePorChave(const TItensLinha& VfItens, const TLeitorCodigo& VfLeitor);

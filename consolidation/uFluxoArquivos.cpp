@@ -39,10 +39,21 @@ struct TTabelaLeitores {
     std::span<const TClassUnificaArquivo::TLeitorCodigo> Leitores;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Codigos;
 
+    // Rows whose line may go out with no record made: their records tell it (Direto), their kind is no
+    // row's parent (nothing read later looks for the record), and theirs is the only row of the code.
+    std::vector<bool> Diretos;
+
     explicit TTabelaLeitores(std::span<const TClassUnificaArquivo::TLeitorCodigo> VfLeitores) : Leitores(VfLeitores) {
         for (std::size_t k = 0; k < Leitores.size(); ++k)
             Codigos.emplace_back(CodigoCompacto(Leitores[k].Codigo), static_cast<std::uint32_t>(k));
         std::sort(Codigos.begin(), Codigos.end());
+        for (const auto& l : Leitores) {
+            const auto mesmoCodigo = [&](const auto& o) { return o.Codigo == l.Codigo; };
+            const auto filho = [&](const auto& o) { return !o.Leitor && o.TipoPai == l.Tipo; };
+            Diretos.push_back(l.Direto && !l.Leitor && !l.PorChave && l.Constroi &&
+                              std::count_if(Leitores.begin(), Leitores.end(), mesmoCodigo) == 1 &&
+                              std::none_of(Leitores.begin(), Leitores.end(), filho));
+        }
     }
     auto Procura(std::uint32_t codigo) const {
         auto inicio = std::lower_bound(Codigos.begin(), Codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
@@ -436,6 +447,8 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
     };
     std::array<TEstadoBloco, BlocosEmFluxo.size()> blocos;
     TClassUnificaArquivo ajudante(*this, TAjudante{});
+    // Per block, a record never read of each row whose lines may go out with no record made: it tells them.
+    std::array<std::vector<std::unique_ptr<TEFD_RegistroBase>>, BlocosEmFluxo.size()> modelos;
     std::unordered_set<std::uint32_t> codigosVistos;
     TItensLinha itens;
     std::string_view linha;
@@ -520,10 +533,18 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
         try {
             for (auto k = inicio; k != fim; ++k) {
                 const TLeitorCodigo& leitor = tabela.Leitores[k->second];
+                const TEFD_RegistroBase* modelo = nullptr;
+                if (tabela.Diretos[k->second]) {
+                    auto& doBloco = modelos[static_cast<std::size_t>(b)];
+                    if (doBloco.empty()) doBloco.resize(tabela.Leitores.size());
+                    auto& m = doBloco[k->second];
+                    if (!m) m = leitor.Constroi(ajudante, itens, leitor.Tipo);
+                    modelo = m.get();
+                }
                 ajudante.LeNaPosicao(static_cast<int>(VfArquivo), numero, [&] {
                     if (leitor.Leitor) leitor.Leitor(ajudante, itens);
                     else if (leitor.PorChave) ajudante.LePorChave(itens, leitor);
-                    else ajudante.LeFilho(itens, leitor);
+                    else if (!modelo || !ajudante.LeDireto(itens, leitor, *modelo)) ajudante.LeFilho(itens, leitor);
                 });
             }
             e.Fluxo->ContaLevada(ChaveDoCodigo(itens.Codigo()));

@@ -5,9 +5,9 @@ namespace {
 using U = TClassUnificaArquivo;
 
 constexpr U::TLeitorCodigo LeitoresA[] = {
-    U::Filho(rgEFDA010, rgEFDA001, U::Constroi<TEFD_Registro_A010>),
-    U::Filho(rgEFDA100, rgEFDA010, U::Constroi<TEFD_Registro_A100>),
-    U::Filho(rgEFDA170, rgEFDA100, U::Constroi<TEFD_Registro_A170>),
+    U::FilhoDe<TEFD_Registro_A010>(rgEFDA010, rgEFDA001),
+    U::FilhoDe<TEFD_Registro_A100>(rgEFDA100, rgEFDA010),
+    U::FilhoDe<TEFD_Registro_A170>(rgEFDA170, rgEFDA100),
 };
 
 bool DoBlocoA(std::string_view codigo) { return codigo[0] == 'A'; }

@@ -23,28 +23,28 @@ std::unique_ptr<TEFD_RegistroBase> NovoC500(U& u, const TItensLinha&, TEFD_TipoR
 
 constexpr U::TLeitorCodigo LeitoresC[] = {
     // Goods documents
-    U::Filho(rgEFDC010, rgEFDC001, U::Constroi<TEFD_Registro_C010>),
-    U::Filho(rgEFDC100, rgEFDC010, U::Constroi<TEFD_Registro_C100, TTipoArquivo::PisCofins>),
-    U::Filho(rgEFDC110, rgEFDC100, U::Constroi<TEFD_Registro_C110>),
-    U::Filho(rgEFDC111, rgEFDC100, U::Constroi<TEFD_Registro_C111PisCofins>),
-    U::Filho(rgEFDC120, rgEFDC100, U::Constroi<TEFD_Registro_C120>),
-    U::Filho(rgEFDC170, rgEFDC100, NovoC170),
+    U::FilhoDe<TEFD_Registro_C010>(rgEFDC010, rgEFDC001),
+    U::FilhoDe<TEFD_Registro_C100, TTipoArquivo::PisCofins>(rgEFDC100, rgEFDC010),
+    U::FilhoDe<TEFD_Registro_C110>(rgEFDC110, rgEFDC100),
+    U::FilhoDe<TEFD_Registro_C111PisCofins>(rgEFDC111, rgEFDC100),
+    U::FilhoDe<TEFD_Registro_C120>(rgEFDC120, rgEFDC100),
+    U::Filho(rgEFDC170, rgEFDC100, NovoC170, U::DiretoDe<TEFD_Registro_C170>),
     U::Filho(rgEFDC175, rgEFDC100, NovoC175),
     // Retail and cash registers
-    U::Filho(rgEFDC380, rgEFDC010, U::Constroi<TEFD_Registro_C380>),
-    U::Filho(rgEFDC381, rgEFDC380, U::Constroi<TEFD_Registro_C381>),
-    U::Filho(rgEFDC385, rgEFDC380, U::Constroi<TEFD_Registro_C385>),
-    U::Filho(rgEFDC400, rgEFDC010, U::Constroi<TEFD_Registro_C400>),
-    U::Filho(rgEFDC405, rgEFDC400, U::Constroi<TEFD_Registro_C405>),
-    U::Filho(rgEFDC481, rgEFDC405, U::Constroi<TEFD_Registro_C481>),
-    U::Filho(rgEFDC485, rgEFDC405, U::Constroi<TEFD_Registro_C485>),
-    U::Filho(rgEFDC490, rgEFDC010, U::Constroi<TEFD_Registro_C490PisCofins>),
-    U::Filho(rgEFDC491, rgEFDC490, U::Constroi<TEFD_Registro_C491>),
-    U::Filho(rgEFDC495, rgEFDC490, U::Constroi<TEFD_Registro_C495>),
+    U::FilhoDe<TEFD_Registro_C380>(rgEFDC380, rgEFDC010),
+    U::FilhoDe<TEFD_Registro_C381>(rgEFDC381, rgEFDC380),
+    U::FilhoDe<TEFD_Registro_C385>(rgEFDC385, rgEFDC380),
+    U::FilhoDe<TEFD_Registro_C400>(rgEFDC400, rgEFDC010),
+    U::FilhoDe<TEFD_Registro_C405>(rgEFDC405, rgEFDC400),
+    U::FilhoDe<TEFD_Registro_C481>(rgEFDC481, rgEFDC405),
+    U::FilhoDe<TEFD_Registro_C485>(rgEFDC485, rgEFDC405),
+    U::FilhoDe<TEFD_Registro_C490PisCofins>(rgEFDC490, rgEFDC010),
+    U::FilhoDe<TEFD_Registro_C491>(rgEFDC491, rgEFDC490),
+    U::FilhoDe<TEFD_Registro_C495>(rgEFDC495, rgEFDC490),
     // Utility bills
     U::Filho(rgEFDC500, rgEFDC010, NovoC500),
-    U::Filho(rgEFDC501, rgEFDC500, U::Constroi<TEFD_Registro_C501>),
-    U::Filho(rgEFDC505, rgEFDC500, U::Constroi<TEFD_Registro_C505>),
+    U::FilhoDe<TEFD_Registro_C501>(rgEFDC501, rgEFDC500),
+    U::FilhoDe<TEFD_Registro_C505>(rgEFDC505, rgEFDC500),
 };
 
 bool DoBlocoC(std::string_view codigo) { return codigo[0] == 'C'; }

@@ -9,11 +9,11 @@ std::unique_ptr<TEFD_RegistroBase> NovoD100(U& u, const TItensLinha&, TEFD_TipoR
 }
 
 constexpr U::TLeitorCodigo LeitoresD[] = {
-    U::Filho(rgEFDD010, rgEFDD001, U::Constroi<TEFD_Registro_D010>),
+    U::FilhoDe<TEFD_Registro_D010>(rgEFDD010, rgEFDD001),
     U::Filho(rgEFDD100, rgEFDD010, NovoD100),
-    U::Filho(rgEFDD101, rgEFDD100, U::Constroi<TEFD_Registro_D101>),
-    U::Filho(rgEFDD105, rgEFDD100, U::Constroi<TEFD_Registro_D105>),
-    U::Filho(rgEFDD500, rgEFDD010, U::Constroi<TEFD_Registro_D500, TTipoArquivo::PisCofins>),
+    U::FilhoDe<TEFD_Registro_D101>(rgEFDD101, rgEFDD100),
+    U::FilhoDe<TEFD_Registro_D105>(rgEFDD105, rgEFDD100),
+    U::FilhoDe<TEFD_Registro_D500, TTipoArquivo::PisCofins>(rgEFDD500, rgEFDD010),
 };
 
 bool DoBlocoD(std::string_view codigo) { return codigo[0] == 'D'; }

@@ -5,9 +5,9 @@ namespace {
 using U = TClassUnificaArquivo;
 
 constexpr U::TLeitorCodigo LeitoresF[] = {
-    U::Filho(rgEFDF010, rgEFDF001, U::Constroi<TEFD_Registro_F010>),
-    U::Filho(rgEFDF100, rgEFDF010, U::Constroi<TEFD_Registro_F100>),
-    U::Filho(rgEFDF550, rgEFDF010, U::Constroi<TEFD_Registro_F550>),
+    U::FilhoDe<TEFD_Registro_F010>(rgEFDF010, rgEFDF001),
+    U::FilhoDe<TEFD_Registro_F100>(rgEFDF100, rgEFDF010),
+    U::FilhoDe<TEFD_Registro_F550>(rgEFDF550, rgEFDF010),
 };
 
 bool DoBlocoF(std::string_view codigo) { return codigo[0] == 'F'; }

@@ -473,6 +473,41 @@ bool TEFD_RegistroBase::LinhaProntaAte(const TEFD_LineBuilder& VFBuilder, int ul
            ConfiguracaoRegional().SeparadorDecimal == ',';
 }
 
+std::string_view TEFD_RegistroBase::EscritaSemRegistro(const TItensLinha& VFItens, const TEFD_RegistroBase*,
+                                                       std::string&) const {
+    return ItensComoEscritos(VFItens, UltimoCampo()) ? VFItens.Linha() : std::string_view{};
+}
+
+bool TEFD_RegistroBase::ItensComoEscritos(const TItensLinha& VFItens, int ultimo) const {
+    if (MNaoGerarApos > 0 || MValores.Ignorados() != 0 || !ConfiguracaoPadrao() ||
+        ConfiguracaoRegional().SeparadorDecimal != ',')
+        return false;
+    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64 || ultimo - 1 > MDescritor->ProprioItem) return false;
+    // The items LeCampos cuts: up to one past the last field.
+    if (VFItens.QuantidadeAte(UltimoCampo() + 1) - 1 != ultimo) return false;
+    const std::string_view linha = VFItens.Linha();
+    if (linha.size() < 2 || linha.front() != '|' || linha.back() != '|' || !MesmoCodigo(VFItens[1], Codigo()))
+        return false;
+    const int cortados = VFItens.QuantidadeCortada();
+    const std::string_view* itens = VFItens.Cortados();
+    const bool semInvalidos = VFItens.CortadosSemControle();
+    const bool linhaAntes = cortados > 2 && itens[2].data() >= linha.data() + 4;
+    const TLeituraCampo* const leituras = MDescritor->Leituras.data();
+    for (int n = 2; n <= ultimo; ++n) {
+        const TLeituraCampo& c = leituras[n - 2];
+        if (c.Item >= cortados ||
+            LeituraSemConversao(c, itens[c.Item], true, semInvalidos, linhaAntes) != RefereComoEscrito)
+            return false;
+    }
+    // The fields after the line's last item read none of its items.
+    for (int n = ultimo + 1; n <= UltimoCampo(); ++n) {
+        const TDefCampo& d = DefCampo(n);
+        if (!(d.Opcoes & (OpcaoCampo::NaoLido | OpcaoCampo::ItemOpcional)) || (d.Item ? d.Item : n) <= ultimo)
+            return false;
+    }
+    return true;
+}
+
 void TEFD_RegistroBase::EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const {
     VFBuilder.AddProntos(LinhaLida().substr(Codigo().size() + 2), ultimo - 1);
 }

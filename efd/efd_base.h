@@ -43,6 +43,14 @@ public:
     virtual bool SomaRegistroExistente(TEFD_RegistroBase* VFRegistro);
     // Fills the fields from an input line (items of TItensLinha); by default every field of the table.
     virtual void LeCampos(const TItensLinha& VFItens);
+    // Asked of a record never read, of the kind and state a line's record would have: the line a record read
+    // from these items under 'VfPai' would write, its reading raising nothing and leaving no value of the
+    // line out, so that it may go out with no record made: the line itself, or one made in 'VfTexto'; nothing
+    // (an empty view) whenever unsure. By default the line when every field stands as written
+    // (ItensComoEscritos, every field); a record whose reading or writing has rules of its own tells nothing
+    // unless it tells its own.
+    virtual std::string_view EscritaSemRegistro(const TItensLinha& VFItens, const TEFD_RegistroBase* VfPai,
+                                                std::string& VfTexto) const;
 
     TEFD_TipoRegistro Reg() const { return MDescritor->Tipo; }
     std::string_view Codigo() const { return CodigoRegistro(Reg()); }
@@ -173,6 +181,11 @@ protected:
     bool LinhaPronta(int ultimo) const;
     // Whether fields 2 to 'ultimo' can go out as the line has them, in one piece, with this builder.
     bool LinhaProntaAte(const TEFD_LineBuilder& VFBuilder, int ultimo) const;
+    // Without reading them: whether the items are "|code|" and fields 2 to 'ultimo' and no more, each read
+    // from its item with no conversion and standing as its field writes it, the fields after 'ultimo' reading
+    // no item, the usual settings in force and nothing of this record ignored or cut off: what LeCampos,
+    // MarcaLinhaPronta and LinhaProntaAte(ultimo) would find of a record like this one read from them.
+    bool ItensComoEscritos(const TItensLinha& VFItens, int ultimo) const;
     void EscreveLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const;
     // Writes fields 2 to 'ultimo' as the line has them when LinhaProntaAte allows it; whether it did.
     bool EscreveSeLinhaPronta(TEFD_LineBuilder& VFBuilder, int ultimo) const {

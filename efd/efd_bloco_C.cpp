@@ -98,9 +98,8 @@ TEFD_Registro_C170::TEFD_Registro_C170(TTipoArquivo TipoArquivo, int pVersaoLayo
     SetVersaoLeiaute(pVersaoLayout);
 }
 
-bool TEFD_Registro_C170::Complementar() const {
+bool TEFD_Registro_C170::ComplementarSob(const TEFD_RegistroBase* pai) {
     // Complementary documents are those of situations 6 and 7.
-    const TEFD_RegistroBase* pai = RegistroPai();
     if (!pai) return false;
     if (typeid(*pai) == typeid(TEFD_Registro_C100)) return static_cast<const TEFD_Registro_C100*>(pai)->Complementar();
     const TVariante codSit = pai->ReadCampoEspecial("COD_SIT");
@@ -154,6 +153,29 @@ void TEFD_Registro_C170::LeCampos(const TItensLinha& VFItens) {
     if (AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqPis]), VFItens[CampoCstPis]) &&
         AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqCofins]), VFItens[CampoCstCofins]))
         MComoNaLinha |= AliquotasComoNaLinha;
+}
+
+std::string_view TEFD_Registro_C170::EscritaSemRegistro(const TItensLinha& VFItens, const TEFD_RegistroBase* VfPai,
+                                                        std::string& VfTexto) const {
+    // As LeCampos and GeraCampos write it: with every field standing as written (the quantity and rates
+    // among them, so none is empty), the rules of the quantity and rates write each as the line has it or
+    // empty.
+    if (!ItensComoEscritos(VFItens, UltimoCampoEscritoC170)) return {};
+    const bool qtd = ComplementarSob(VfPai) || QtdNaLinhaAcimaDeZero(VFItens[CampoQtd]);
+    const bool pis = AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqPis]), VFItens[CampoCstPis]);
+    const bool cofins = AliquotaEscrita(TemDigitoNaoZero(VFItens[CampoAliqCofins]), VFItens[CampoCstCofins]);
+    const std::string_view linha = VFItens.Linha();
+    if (qtd && pis && cofins) return linha;
+    VfTexto.clear();
+    const char* resto = linha.data();
+    for (const auto& [escrito, campo] : {std::pair{qtd, CampoQtd}, {pis, CampoAliqPis}, {cofins, CampoAliqCofins}}) {
+        if (escrito) continue;
+        const std::string_view item = VFItens[campo];
+        VfTexto.append(resto, item.data());
+        resto = item.data() + item.size();
+    }
+    VfTexto.append(resto, linha.data() + linha.size());
+    return VfTexto;
 }
 
 void TEFD_Registro_C170::GeraCampos(TEFD_LineBuilder& b) {

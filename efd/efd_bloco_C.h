@@ -207,6 +207,10 @@ public:
     TEFD_Registro_C170(TTipoArquivo TipoArquivo, int pVersaoLayout);
     void LeCampos(const TItensLinha& VFItens) override;
     void GeraCampos(TEFD_LineBuilder& VFBuilder) override;
+    // When every field stands as written: the line, with the quantity and rates its rules write empty
+    // emptied.
+    std::string_view EscritaSemRegistro(const TItensLinha& VFItens, const TEFD_RegistroBase* VfPai,
+                                        std::string& VfTexto) const override;
     TVariante ReadCampoEspecial(std::string_view VFNomeCampo) const override;
 
     TTipoArquivo TipoArquivo() const { return MTipoArquivo; }
@@ -259,7 +263,9 @@ public:
 private:
     void EscreveQtd(TEFD_LineBuilder& VFBuilder) const;
     void EscreveAliquota(TEFD_LineBuilder& VFBuilder, int VfAliquota, int VfCst) const;
-    bool Complementar() const;
+    bool Complementar() const { return ComplementarSob(RegistroPai()); }
+    // Whether an item under this parent is of a complementary document (the parent's situation 6 or 7).
+    static bool ComplementarSob(const TEFD_RegistroBase* VfPai);
     TTipoArquivo MTipoArquivo;
     // Under which parent situation the quantity and the two rates are written as the line has them.
     std::uint8_t MComoNaLinha = 0;
