@@ -61,6 +61,7 @@ void TFluxoBloco::AnexaLinha(TEFD_RegistroBase* VfPai, std::string_view VfCodigo
     RecuaAte(VfPai);
     MTrecho->Conta(VfCodigo);
     Leva(VfTexto);
+    ++LinhasSemRegistro;
 }
 
 TEFD_RegistroBase* TFluxoBloco::Anexa(TEFD_RegistroBase* VfPai, std::unique_ptr<TEFD_RegistroBase> VfRegistro,

@@ -73,6 +73,8 @@ public:
     // What the reading counted, given to the report only once the block is read to its end: lines carried per
     // code, and values the output does not carry per field.
     std::unordered_map<TChaveCodigo, long> Levadas;
+    // Lines that went out with no record made (AnexaLinha).
+    long LinhasSemRegistro = 0;
     std::map<std::string, long> Omitidos;
     void ContaLevada(TChaveCodigo VfChave) { MContaLevadas.Conta(VfChave); }
     // The least run of lines taken from the input as a piece of it (shorter runs go out as text), set by

@@ -60,6 +60,9 @@ public:
     // stays in the part when MCorpo is not set. Only blocks 0, M, P and 1 are kept until the end.
     bool MEmFluxo = false;
     std::function<std::uint64_t(std::string_view)> MCorpo;
+    // Lines of blocks A, C, D and F that went out with no record made (LeDireto), counted by the reading
+    // threads as each block of a file ends.
+    std::atomic<long> MLinhasSemRegistro{0};
     // Told the path of a file about to be read a second time (a block whose lines are out of the order it can
     // go out in), from the thread that reads it.
     std::function<void(const std::string&)> MAntesDeReler;
@@ -169,6 +172,10 @@ public:
                                          bool VfDireto = false) {
         return {CodigoRegistro(VfTipo), nullptr, VfTipo, VfPai, VfConstroi, false, VfDireto};
     }
+    // Of a pass's rows, those whose lines may go out with no record made (LeDireto): their records tell
+    // what the line writes (Direto), their kind is no row's parent (nothing read later looks for the
+    // record), and theirs is the only row of the code.
+    static std::vector<bool> LeitoresDiretos(std::span<const TLeitorCodigo> VfLeitores);
     // A child row whose records are made by their class's constructor with the given arguments.
     template <class T, auto... Args>
     static constexpr TLeitorCodigo FilhoDe(TEFD_TipoRegistro VfTipo, TEFD_TipoRegistro VfPai) {

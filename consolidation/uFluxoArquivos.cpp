@@ -39,21 +39,13 @@ struct TTabelaLeitores {
     std::span<const TClassUnificaArquivo::TLeitorCodigo> Leitores;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Codigos;
 
-    // Rows whose line may go out with no record made: their records tell it (Direto), their kind is no
-    // row's parent (nothing read later looks for the record), and theirs is the only row of the code.
-    std::vector<bool> Diretos;
+    std::vector<bool> Diretos;  // TClassUnificaArquivo::LeitoresDiretos
 
     explicit TTabelaLeitores(std::span<const TClassUnificaArquivo::TLeitorCodigo> VfLeitores) : Leitores(VfLeitores) {
         for (std::size_t k = 0; k < Leitores.size(); ++k)
             Codigos.emplace_back(CodigoCompacto(Leitores[k].Codigo), static_cast<std::uint32_t>(k));
         std::sort(Codigos.begin(), Codigos.end());
-        for (const auto& l : Leitores) {
-            const auto mesmoCodigo = [&](const auto& o) { return o.Codigo == l.Codigo; };
-            const auto filho = [&](const auto& o) { return !o.Leitor && o.TipoPai == l.Tipo; };
-            Diretos.push_back(l.Direto && !l.Leitor && !l.PorChave && l.Constroi &&
-                              std::count_if(Leitores.begin(), Leitores.end(), mesmoCodigo) == 1 &&
-                              std::none_of(Leitores.begin(), Leitores.end(), filho));
-        }
+        Diretos = TClassUnificaArquivo::LeitoresDiretos(Leitores);
     }
     auto Procura(std::uint32_t codigo) const {
         auto inicio = std::lower_bound(Codigos.begin(), Codigos.end(), std::pair<std::uint32_t, std::uint32_t>{codigo, 0});
@@ -105,6 +97,18 @@ std::vector<char> ResumosNecessarios(const std::vector<std::optional<std::uint64
     return necessarios;
 }
 }  // namespace
+
+std::vector<bool> TClassUnificaArquivo::LeitoresDiretos(std::span<const TLeitorCodigo> VfLeitores) {
+    std::vector<bool> diretos;
+    for (const TLeitorCodigo& l : VfLeitores) {
+        const auto mesmoCodigo = [&](const TLeitorCodigo& o) { return o.Codigo == l.Codigo; };
+        const auto filho = [&](const TLeitorCodigo& o) { return !o.Leitor && o.TipoPai == l.Tipo; };
+        diretos.push_back(l.Direto && !l.Leitor && !l.PorChave && l.Constroi &&
+                          std::count_if(VfLeitores.begin(), VfLeitores.end(), mesmoCodigo) == 1 &&
+                          std::none_of(VfLeitores.begin(), VfLeitores.end(), filho));
+    }
+    return diretos;
+}
 
 std::span<const TClassUnificaArquivo::TLeitorCodigo> TClassUnificaArquivo::LeitoresDoBloco(char VfBloco) {
     switch (VfBloco) {
@@ -565,6 +569,7 @@ void TClassUnificaArquivo::DistribuiLinhas(std::size_t VfArquivo, TArquivoLido& 
 
     TArquivoRelatorio& relatorio = VfLido.Relatorio;
     auto entrega = [&](std::size_t b, TFluxoBloco& fluxo) {
+        MLinhasSemRegistro.fetch_add(fluxo.LinhasSemRegistro, std::memory_order_relaxed);
         for (const auto& [codigo, n] : fluxo.Levadas) relatorio.LevadasPorCodigo[codigo] += n;
         for (const auto& [campo, n] : fluxo.Omitidos)
             MRelatorio->ValorOmitido(static_cast<int>(VfArquivo) + 1, campo, n);

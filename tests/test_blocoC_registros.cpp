@@ -11,6 +11,7 @@
 #include "apoio/registros.h"
 #include "efd/efd_bloco_C.h"
 #include "util/configuracao_regional.h"
+#include "util/itens_linha.h"
 
 namespace {
 
@@ -252,6 +253,52 @@ TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
                 if (inteira == linha) ++inteiras;
             }
     EXPECT_GT(inteiras, 10);
+}
+
+// With no record made: a record never read tells what a line writes under a parent, the same as the record
+// read from it writes there; it tells it for every line whose fields all stand as written (the quantity and
+// rates its rules write empty emptied), and nothing for the others.
+TEST(BlocoCRegistros, C170LineWrittenWithNoRecordMadeIsWhatTheRecordWrites) {
+    const std::string pronta =
+        "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
+        "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
+    std::vector<std::string> base;
+    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1)
+        base.push_back(pronta.substr(i, j - i));
+    const TEFD_Registro_C170 modelo(TTipoArquivo::PisCofins, 6);
+    int ditas = 0, mudadas = 0;
+    auto confere = [&](const std::string& codSit, const std::string& linha, bool comoEscrita) {
+        SCOPED_TRACE(codSit + " " + linha);
+        TArvore<TEFD_Registro_C100> c100(
+            Le<TEFD_Registro_C100>(Linha(Com(C100Base, {{6, codSit}})), TTipoArquivo::PisCofins).release());
+        std::string texto;
+        const TItensLinha itens(linha);
+        const std::string escrita(modelo.EscritaSemRegistro(itens, c100.get(), texto));
+        EXPECT_EQ(!escrita.empty(), comoEscrita);
+        if (escrita.empty()) return;
+        auto* c170 = Le<TEFD_Registro_C170>(linha, TTipoArquivo::PisCofins, 6).release();
+        c100->Itens().Add(c170);
+        EXPECT_EQ(escrita, c170->TextoLinha());
+        ++ditas;
+        mudadas += escrita != linha;
+    };
+    for (const char* codSit : {"00", "06", "07"})
+        for (const char* qtd : {"", "0,00000", "2,50000", "-1,00000"})
+            for (auto [aliquota, cst] :
+                 {std::pair{"", "05"}, {"", "01"}, {"0,0000", "05"}, {"0,0000", "01"}, {"1,6500", "50"}}) {
+                const auto linha = Linha(Com(base, {{5, qtd}, {27, aliquota}, {25, cst}, {33, aliquota}, {31, cst}}));
+                confere(codSit, linha, *qtd && *aliquota);
+                // Only the PIS rate written empty.
+                confere(codSit, Linha(Com(base, {{5, qtd}, {27, aliquota}, {25, cst}})), *qtd && *aliquota);
+            }
+    EXPECT_GT(ditas, 30);
+    EXPECT_GT(mudadas, 10);
+    // A field that does not stand as written, a line with a field more or one less, a control character:
+    // nothing told.
+    for (const auto& linha : {Linha(Com(base, {{5, "2,5"}})), Linha(Com(base, {{7, "100,0"}})),
+                              Linha(Com(base, {{3, "ITEM01 "}})), Linha(Com(base, {{4, "DES\tCRICAO"}})),
+                              pronta + "X|", pronta.substr(0, pronta.rfind('|', pronta.size() - 2) + 1)})
+        confere("00", linha, false);
 }
 
 // The parent's situation is asked when the item is written: a situation set by hand after reading counts.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <sys/mman.h>
@@ -16,9 +17,13 @@
 #include <vector>
 
 #include "apoio/apoio_testes.h"
+#include "bench/gerador.h"
 #include "consolidation/corpo.h"
 #include "consolidation/uClassUnificaArquivo.h"
 #include "efd/efd_arquivo.h"
+#include "efd/efd_bloco_C.h"
+#include "efd/efd_bloco_C_varejo.h"
+#include "efd/efd_registro_carregado.h"
 #include "util/erros.h"
 
 namespace {
@@ -496,4 +501,66 @@ TEST(Fluxo, TheReportIsTheSameReadWholeOrAsTheDocumentsGoOut) {
         EXPECT_NE(inteiro.find("Linhas levadas por bloco"), std::string::npos);
         EXPECT_EQ(relatorio(true), inteiro) << arquivos.front();
     }
+}
+
+namespace {
+using U = TClassUnificaArquivo;
+// A record class that keeps a plain one's fields but writes its line its own way.
+struct TComEscritaPropria : TEFD_Registro_C481 {
+    void GeraCampos(TEFD_LineBuilder&) override {}
+};
+}  // namespace
+
+// The rows whose lines may go out with no record made: a kind never a parent whose class reads and writes its
+// fields as every record does, or tells its own (C170); not a parent, a class with rules of its own that does
+// not tell them, a carried code or a code merged by key.
+TEST(Fluxo, RowsWhoseLinesMayGoOutWithNoRecordMade) {
+    static_assert(U::DiretoDe<TEFD_Registro_C481> && U::DiretoDe<TEFD_Registro_C170>);
+    static_assert(!U::DiretoDe<TEFD_Registro_C100> && !U::DiretoDe<TEFD_RegistroCarregado>);
+    static_assert(!U::DiretoDe<TComEscritaPropria>);
+    const auto leitores = U::LeitoresDoBloco('C');
+    const auto diretos = U::LeitoresDiretos(leitores);
+    ASSERT_EQ(diretos.size(), leitores.size());
+    std::map<std::string, bool> porCodigo;
+    for (std::size_t k = 0; k < leitores.size(); ++k) porCodigo[std::string(leitores[k].Codigo)] = diretos[k];
+    for (const char* c : {"C170", "C381", "C385", "C481", "C485", "C491", "C495", "C501", "C505"})
+        EXPECT_TRUE(porCodigo.at(c)) << c;
+    for (const char* c : {"C010", "C100", "C175", "C400", "C405", "C500", "C180", "C190"})
+        EXPECT_FALSE(porCodigo.at(c)) << c;
+    // A row of a kind made a parent by another row is not one.
+    std::vector<U::TLeitorCodigo> comFilho(leitores.begin(), leitores.end());
+    comFilho.push_back(U::FilhoDe<TEFD_Registro_C481>(rgEFDC485, rgEFDC481));
+    const auto k481 = static_cast<std::size_t>(
+        std::find_if(comFilho.begin(), comFilho.end(), [](const auto& l) { return l.Codigo == "C481"; }) -
+        comFilho.begin());
+    EXPECT_FALSE(U::LeitoresDiretos(comFilho)[k481]);
+}
+
+// In the benchmark's data, where most of block C's lines are items and retail summaries, the lines that go
+// out with no record made give the lines the whole tree gives.
+TEST(Fluxo, LinesWrittenWithNoRecordMadeAreTheOnesTheTreeGives) {
+    TPastaTemporaria p;
+    const auto arquivos = bench::GeraConjunto(5, 3, 1500000, p / "e");
+    auto consolida = [&](bool emFluxo, long& semRegistro) {
+        TClassUnificaArquivo unifica;
+        unifica.MEmFluxo = emFluxo;
+        unifica.MTerminadorCorpo = "\n";
+        auto raiz = unifica.GeraRegistros(arquivos.front(), arquivos);
+        TEFD_Arquivo arquivo;
+        auto linhas = arquivo.MontaArquivo(raiz.get());
+        semRegistro = unifica.MLinhasSemRegistro.load();
+        linhas.push_back(unifica.Relatorio().Texto());
+        return linhas;
+    };
+    long nenhuma = -1, semRegistro = 0;
+    const auto inteiro = consolida(false, nenhuma);
+    EXPECT_EQ(nenhuma, 0);
+    EXPECT_EQ(consolida(true, semRegistro), inteiro);  // the report too
+    const auto itens = std::count_if(inteiro.begin(), inteiro.end(), [](const std::string& l) { return l.rfind("|C170|", 0) == 0; });
+    const auto mudados = std::count_if(inteiro.begin(), inteiro.end(), [](const std::string& l) {
+        return l.rfind("|C170|", 0) == 0 && l.find("|||") != std::string::npos;
+    });
+    ASSERT_GT(itens, 1000);
+    EXPECT_GT(mudados, 0);
+    EXPECT_GT(semRegistro, itens);
 }
