@@ -88,7 +88,11 @@ void TFluxoBloco::Renderiza(TEFD_RegistroBase& VfRegistro) {
 }
 
 void TFluxoBloco::Leva(std::string_view VfTexto) {
-    if (MNaEntrada.Origem >= 0 && VfTexto == MNaEntrada.Texto) {
+    // The input's line itself (a line that went out with no record made) is told without comparing bytes.
+    const bool comoNaEntrada =
+        VfTexto.size() == MNaEntrada.Texto.size() &&
+        (VfTexto.data() == MNaEntrada.Texto.data() || VfTexto == MNaEntrada.Texto);
+    if (MNaEntrada.Origem >= 0 && comoNaEntrada) {
         TomaDaEntrada(VfTexto);
         return;
     }

@@ -171,7 +171,8 @@ struct TValorLido {
     const std::size_t n = t.size();
     // Zero, the amount files hold most, with the decimals of values and of rates: compared whole.
     if (decimais == 2 && n == 4 && std::memcmp(t.data(), "0,00", 4) == 0) return true;
-    if (decimais == 4 && n == 6 && std::memcmp(t.data(), "0,0000", 6) == 0) return true;
+    if (decimais == 4 && n == 6 && std::memcmp(t.data(), "0,00", 4) == 0 && std::memcmp(t.data() + 4, "00", 2) == 0)
+        return true;
     const std::size_t inicio = t[0] == '-' ? 1 : 0;
     if (n < inicio + 1 + (decimais ? decimais + 1 : 0)) return false;
     const std::size_t virgula = decimais ? n - decimais - 1 : n;
