@@ -1,7 +1,9 @@
 #pragma once
 // One input's document block going out as it is read. Each record read is attached under its parent and its
 // line rendered at once; a record stays in memory only while it is on the path from the block's opening
-// record to the last record read, where the next lines may still go. The lines gather into a part of the
+// record to the last record read, where the next lines may still go. A line of a kind that is never a parent,
+// whose record would write what its row's record never read tells (EscritaSemRegistro), goes out with no
+// record made (AnexaLinha): most of a file's items. The lines gather into a part of the
 // output (TEFD_Trecho) whose text goes, some hundreds of KB at a time, to where the engine keeps the body of
 // the file; where the lines rendered are the input's own bytes, line break included, and follow each other
 // there for at least MMinimoCopia bytes, the part names that stretch of the input instead, to be copied from

@@ -226,15 +226,21 @@ TEST(BlocoCRegistros, C170ZeroRateIsWrittenOnlyForSituation05) {
     EXPECT_EQ(Campo(l, 33), "");
 }
 
+// An item whose every field stands as the record writes it, and a line's fields (code first).
+const std::string C170Pronta =
+    "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
+    "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
+std::vector<std::string> CamposDe(const std::string& linha) {
+    std::vector<std::string> campos;
+    for (std::size_t i = 1, j; (j = linha.find('|', i)) != std::string::npos; i = j + 1)
+        campos.push_back(linha.substr(i, j - i));
+    return campos;
+}
+
 // A line whose items all stand as written goes out whole when the quantity and rate rules would write
 // them unchanged; the result is the same as field by field.
 TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
-    const std::string pronta =
-        "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
-        "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
-    std::vector<std::string> base;
-    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1)
-        base.push_back(pronta.substr(i, j - i));
+    const std::vector<std::string> base = CamposDe(C170Pronta);
     int inteiras = 0;
     for (const char* codSit : {"00", "06", "07"})
         for (const char* qtd : {"", "0,00000", "2,50000", "-1,00000"})
@@ -259,12 +265,8 @@ TEST(BlocoCRegistros, C170LinesStandingAsWrittenGiveWhatTheRulesWrite) {
 // read from it writes there; it tells it for every line whose fields all stand as written (the quantity and
 // rates its rules write empty emptied), and nothing for the others.
 TEST(BlocoCRegistros, C170LineWrittenWithNoRecordMadeIsWhatTheRecordWrites) {
-    const std::string pronta =
-        "|C170|1|ITEM01|DESCRICAO|2,00000|UN|100,00|0,00|0|000|5102||0,00|18,00|0,00|0,00|0,00|0,00|0|||"
-        "0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60|1.1.01|";
-    std::vector<std::string> base;
-    for (std::size_t i = 1, j; (j = pronta.find('|', i)) != std::string::npos; i = j + 1)
-        base.push_back(pronta.substr(i, j - i));
+    const std::string& pronta = C170Pronta;
+    const std::vector<std::string> base = CamposDe(pronta);
     const TEFD_Registro_C170 modelo(TTipoArquivo::PisCofins, 6);
     int ditas = 0, mudadas = 0;
     auto confere = [&](const std::string& codSit, const std::string& linha, bool comoEscrita) {
