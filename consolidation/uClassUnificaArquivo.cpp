@@ -325,7 +325,7 @@ bool TClassUnificaArquivo::LeDireto(const TItensLinha& VfItens, const TLeitorCod
     TEFD_RegistroBase* pai =
         Abertura(VfLeitor.TipoPai) ? MAtual[VfLeitor.TipoPai] : PaiNoArquivo(VfLeitor.TipoPai, VfLeitor.Codigo);
     // A parent no longer on the path, or one that takes no child of this kind, is LeFilho's to tell.
-    if (!MFluxo->NoCaminho(pai) || !pai->Itens().Aceita(VfModelo.Reg())) return false;
+    if (!MFluxo->NoCaminho(pai) || !pai->AceitaFilho(VfModelo.Reg())) return false;
     thread_local std::string texto;
     const std::string_view escrita = VfModelo.EscritaSemRegistro(VfItens, pai, texto);
     if (escrita.empty()) return false;

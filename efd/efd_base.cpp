@@ -31,6 +31,10 @@ TEFD_ColecaoRegistros& TEFD_RegistroBase::Itens() {
     return *MItens;
 }
 
+bool TEFD_RegistroBase::AceitaFilho(TEFD_TipoRegistro t) const {
+    return MItens ? MItens->Aceita(t) : TEFD_ColecaoRegistros::AceitaEm(*MDescritor->Filhos, this, t);
+}
+
 void TEFD_RegistroBase::GeraCampos(TEFD_LineBuilder& VFBuilder) {
     // A line read as it is written, with no field changed since, goes out whole.
     const int ultimo = UltimoCampo();

@@ -56,6 +56,8 @@ public:
     std::string_view Codigo() const { return CodigoRegistro(Reg()); }
     TEFD_ColecaoRegistros& Itens();
     const TEFD_ColecaoRegistros* ItensSeExistem() const { return MItens.get(); }
+    // Whether the list of its children takes a record of kind t (the list is not made for asking).
+    bool AceitaFilho(TEFD_TipoRegistro t) const;
     int QuantidadeFilhos() const { return MItens ? MItens->Count() : 0; }
     TEFD_RegistroBase* RegistroPai() const { return MRegistroPai; }
     void SetRegistroPai(TEFD_RegistroBase* p) { MRegistroPai = p; }

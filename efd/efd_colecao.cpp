@@ -10,10 +10,11 @@
 TEFD_ColecaoRegistros::TEFD_ColecaoRegistros(const TTEfd_RegistrosArray& VFTipos) : MTiposSuportados(&VFTipos) {}
 
 // Besides its own kinds, a record's list takes the kinds the official layout places under the record's code.
-bool TEFD_ColecaoRegistros::Aceita(TEFD_TipoRegistro t) const {
-    if (MTiposSuportados == &TodosTiposRegistro) return true;
-    if (std::find(MTiposSuportados->begin(), MTiposSuportados->end(), t) != MTiposSuportados->end()) return true;
-    return MRegistroPai && CodigoPaiNoLeiaute(CodigoRegistro(t)) == MRegistroPai->Codigo();
+bool TEFD_ColecaoRegistros::AceitaEm(const TTEfd_RegistrosArray& VFTipos, const TEFD_RegistroBase* VFPai,
+                                     TEFD_TipoRegistro t) {
+    if (&VFTipos == &TodosTiposRegistro) return true;
+    if (std::find(VFTipos.begin(), VFTipos.end(), t) != VFTipos.end()) return true;
+    return VFPai && CodigoPaiNoLeiaute(CodigoRegistro(t)) == VFPai->Codigo();
 }
 
 void TEFD_ColecaoRegistros::ChecaTipo(TEFD_RegistroBase* VFReg) const {

@@ -32,7 +32,9 @@ public:
     void CopyFlatten(TEFD_ColecaoRegistros& VFCol) const;
     void Sort();
     void VarreArvore(const TEFD_RegistroBaseVisitor& VFVisitor, void* VFInicial) const;
-    bool Aceita(TEFD_TipoRegistro t) const;
+    bool Aceita(TEFD_TipoRegistro t) const { return AceitaEm(*MTiposSuportados, MRegistroPai, t); }
+    // Whether a list of these kinds, of this parent's children (none: no parent), takes a record of kind t.
+    static bool AceitaEm(const TTEfd_RegistrosArray& VFTipos, const TEFD_RegistroBase* VFPai, TEFD_TipoRegistro t);
     void Reserva(std::size_t n) { MLista.reserve(n); }
     // The list itself, taken over or handed out whole (the kinds are not checked).
     void AdotaLista(std::vector<TEFD_RegistroBase*>&& lista) { MLista = std::move(lista); }
