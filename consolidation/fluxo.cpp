@@ -52,8 +52,9 @@ void TFluxoBloco::RecuaAte(const TEFD_RegistroBase* VfPai) {
 }
 
 bool TFluxoBloco::NoCaminho(const TEFD_RegistroBase* VfPai) const {
-    for (const TNoCaminho& no : MCaminho)
-        if (no.Registro == VfPai) return true;
+    // From the last record read back, as RecuaAte looks: a line's parent is most often the last one.
+    for (auto no = MCaminho.rbegin(); no != MCaminho.rend(); ++no)
+        if (no->Registro == VfPai) return true;
     return false;
 }
 

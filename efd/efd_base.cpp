@@ -454,17 +454,22 @@ std::uint64_t CamposAte(int ultimo) {
 }
 }  // namespace
 
-void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
-    MUltimoPronto = 0;
+int TEFD_RegistroBase::UltimoItemDeLinhaInteira(const TItensLinha& VFItens) const {
     // The line's last item, as long as the record reads that far (a line with more is not cut further).
     const int ultimo = VFItens.QuantidadeAte(UltimoCampo() + 1) - 1;
-    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64) return;
-    const std::string_view linha = LinhaLida();
-    if (linha.size() != VFItens.Linha().size() || linha.front() != '|' || linha.back() != '|' ||
-        !MesmoCodigo(VFItens[1], Codigo()))
-        return;
+    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64 || ultimo - 1 > MDescritor->ProprioItem) return 0;
+    const std::string_view linha = VFItens.Linha();
+    if (linha.front() != '|' || linha.back() != '|' || !MesmoCodigo(VFItens[1], Codigo())) return 0;
+    return ultimo;
+}
+
+void TEFD_RegistroBase::MarcaLinhaPronta(const TItensLinha& VFItens) {
+    MUltimoPronto = 0;
+    if (LinhaLida().size() != VFItens.Linha().size()) return;
+    const int ultimo = UltimoItemDeLinhaInteira(VFItens);
+    if (ultimo == 0) return;
     const std::uint64_t campos = CamposAte(ultimo);
-    if ((MDaLinha & MProntoLinha & campos) != campos || ultimo - 1 > MDescritor->ProprioItem) return;
+    if ((MDaLinha & MProntoLinha & campos) != campos) return;
     MUltimoPronto = static_cast<std::uint8_t>(ultimo);
 }
 
@@ -487,12 +492,8 @@ bool TEFD_RegistroBase::ItensComoEscritos(const TItensLinha& VFItens, int ultimo
     if (MNaoGerarApos > 0 || MValores.Ignorados() != 0 || !ConfiguracaoPadrao() ||
         ConfiguracaoRegional().SeparadorDecimal != ',')
         return false;
-    if (ultimo < 2 || ultimo > UltimoCampo() || ultimo - 1 > 64 || ultimo - 1 > MDescritor->ProprioItem) return false;
-    // The items LeCampos cuts: up to one past the last field.
-    if (VFItens.QuantidadeAte(UltimoCampo() + 1) - 1 != ultimo) return false;
+    if (UltimoItemDeLinhaInteira(VFItens) != ultimo) return false;
     const std::string_view linha = VFItens.Linha();
-    if (linha.size() < 2 || linha.front() != '|' || linha.back() != '|' || !MesmoCodigo(VFItens[1], Codigo()))
-        return false;
     const int cortados = VFItens.QuantidadeCortada();
     const std::string_view* itens = VFItens.Cortados();
     const bool semInvalidos = VFItens.CortadosSemControle();

@@ -177,6 +177,9 @@ protected:
     // After the fields are read: notes whether the line is "|code|" and then items that each stand as
     // their field writes them, every field from its own item, and nothing else.
     void MarcaLinhaPronta(const TItensLinha& VFItens);
+    // The line's last item when the line is "|code|" and then items up to it, no more than the record reads
+    // and every field to it reading its own item: a line that may go out whole; otherwise 0.
+    int UltimoItemDeLinhaInteira(const TItensLinha& VFItens) const;
     // For a record whose rules write the line otherwise than it stands: it does not go out whole as read.
     void DesmarcaLinhaPronta() { MUltimoPronto = 0; }
     // Whether the line, up to field 'ultimo' and no further, stands as written, no field set since.
