@@ -4,6 +4,7 @@
 #include <cctype>
 #include <typeinfo>
 
+#include "efd/efd_leitura_itens.h"
 #include "util/uFuncoes.h"
 
 namespace {
@@ -28,7 +29,8 @@ const TDescritorRegistro DescritorC120{rgEFDC120, TEFD_Registro_C120::Campos, &N
 
 const TTEfd_RegistrosArray FilhosC170 = {rgEFDC171, rgEFDC172, rgEFDC173, rgEFDC174, rgEFDC175, rgEFDC176,
                                          rgEFDC177, rgEFDC178, rgEFDC179, rgEFDC180, rgEFDC181Fiscal};
-const TDescritorRegistro DescritorC170{rgEFDC170, TEFD_Registro_C170::Campos, &FilhosC170};
+const TDescritorRegistro DescritorC170 =
+    DescritorLido<TEFD_Registro_C170::Campos>(rgEFDC170, &FilhosC170);
 constexpr int UltimoCampoEscritoC170 = 37;
 
 const TDescritorRegistro DescritorC175{rgEFDC175, TEFD_Registro_C175::Campos, &NenhumTipoRegistro};

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "efd/efd_leitura_itens.h"
+
 namespace {
 const TTEfd_RegistrosArray FilhosC500 = {rgEFDC501, rgEFDC505, rgEFDC510, rgEFDC590};
 // The names list: the Fiscal layout's.
@@ -20,9 +22,11 @@ constexpr const char* TextosSoFiscal[] = {"IND_OPER", "IND_EMIT", "COD_CONS", "T
 constexpr const char* ValoresSoFiscal[] = {"VL_DESC", "VL_FORN", "VL_SERV_NT", "VL_TERC", "VL_DA",
                                            "VL_BC_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"};
 
-const TDescritorRegistro DescritorC501{rgEFDC501, TEFD_Registro_C501::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC501 =
+    DescritorLido<TEFD_Registro_C501::Campos>(rgEFDC501, &NenhumTipoRegistro);
 
-const TDescritorRegistro DescritorC505{rgEFDC505, TEFD_Registro_C505::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC505 =
+    DescritorLido<TEFD_Registro_C505::Campos>(rgEFDC505, &NenhumTipoRegistro);
 }  // namespace
 
 TEFD_Registro_C500::TEFD_Registro_C500(TTipoArquivo TipoArquivo, int pVersaoLayout)

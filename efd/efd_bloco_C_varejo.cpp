@@ -1,12 +1,16 @@
 #include "efd/efd_bloco_C.h"
 
+#include "efd/efd_leitura_itens.h"
+
 namespace {
 const TTEfd_RegistrosArray FilhosC380 = {rgEFDC381, rgEFDC385};
 const TDescritorRegistro DescritorC380{rgEFDC380, TEFD_Registro_C380::Campos, &FilhosC380};
 
-const TDescritorRegistro DescritorC381{rgEFDC381, TEFD_Registro_C381::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC381 =
+    DescritorLido<TEFD_Registro_C381::Campos>(rgEFDC381, &NenhumTipoRegistro);
 
-const TDescritorRegistro DescritorC385{rgEFDC385, TEFD_Registro_C385::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC385 =
+    DescritorLido<TEFD_Registro_C385::Campos>(rgEFDC385, &NenhumTipoRegistro);
 
 const TTEfd_RegistrosArray FilhosC400 = {rgEFDC405, rgEFDC490};
 const TDescritorRegistro DescritorC400{rgEFDC400, TEFD_Registro_C400::Campos, &FilhosC400};
@@ -14,16 +18,20 @@ const TDescritorRegistro DescritorC400{rgEFDC400, TEFD_Registro_C400::Campos, &F
 const TTEfd_RegistrosArray FilhosC405 = {rgEFDC410, rgEFDC420, rgEFDC460, rgEFDC481, rgEFDC485, rgEFDC490};
 const TDescritorRegistro DescritorC405{rgEFDC405, TEFD_Registro_C405::Campos, &FilhosC405};
 
-const TDescritorRegistro DescritorC481{rgEFDC481, TEFD_Registro_C481::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC481 =
+    DescritorLido<TEFD_Registro_C481::Campos>(rgEFDC481, &NenhumTipoRegistro);
 
-const TDescritorRegistro DescritorC485{rgEFDC485, TEFD_Registro_C485::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC485 =
+    DescritorLido<TEFD_Registro_C485::Campos>(rgEFDC485, &NenhumTipoRegistro);
 
 const TTEfd_RegistrosArray FilhosC490 = {rgEFDC491, rgEFDC495};
 const TDescritorRegistro DescritorC490{rgEFDC490, TEFD_Registro_C490PisCofins::Campos, &FilhosC490};
 
-const TDescritorRegistro DescritorC491{rgEFDC491, TEFD_Registro_C491::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC491 =
+    DescritorLido<TEFD_Registro_C491::Campos>(rgEFDC491, &NenhumTipoRegistro);
 
-const TDescritorRegistro DescritorC495{rgEFDC495, TEFD_Registro_C495::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorC495 =
+    DescritorLido<TEFD_Registro_C495::Campos>(rgEFDC495, &NenhumTipoRegistro);
 
 // The first child of kind T for which 'igual' holds, or null.
 template <class T, class F>

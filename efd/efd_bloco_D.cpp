@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "efd/efd_leitura_itens.h"
+
 namespace {
 const TTEfd_RegistrosArray FilhosD001 = {rgEFDD010, rgEFDD100, rgEFDD300, rgEFDD350,
                                          rgEFDD400, rgEFDD500, rgEFDD600, rgEFDD695};
@@ -14,9 +16,11 @@ const TTEfd_RegistrosArray FilhosD100 = {rgEFDD101, rgEFDD101FISCAL, rgEFDD105, 
                                          rgEFDD150, rgEFDD160, rgEFDD170, rgEFDD180, rgEFDD190, rgEFDD195};
 const TDescritorRegistro DescritorD100{rgEFDD100, TEFD_Registro_D100::Campos, &FilhosD100};
 
-const TDescritorRegistro DescritorD101{rgEFDD101, TEFD_Registro_D101::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorD101 =
+    DescritorLido<TEFD_Registro_D101::Campos>(rgEFDD101, &NenhumTipoRegistro);
 
-const TDescritorRegistro DescritorD105{rgEFDD105, TEFD_Registro_D105::Campos, &NenhumTipoRegistro};
+const TDescritorRegistro DescritorD105 =
+    DescritorLido<TEFD_Registro_D105::Campos>(rgEFDD105, &NenhumTipoRegistro);
 
 const TTEfd_RegistrosArray FilhosD500 = {rgEFDD501, rgEFDD505, rgEFDD510, rgEFDD530, rgEFDD590};
 const TDescritorRegistro DescritorD500{rgEFDD500, TEFD_Registro_D500::Campos, &FilhosD500};

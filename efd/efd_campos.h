@@ -207,6 +207,10 @@ constexpr std::uint64_t CamposDeItemOmitido(std::span<const TDefCampo> campos) {
     return m;
 }
 
+// Whether fields 2 to 'ultimo' of a line cut into 'cortados' items stand as their fields write them.
+using TConfereItens = bool (*)(const std::string_view* itens, int cortados, int ultimo, bool semInvalidos,
+                               bool linhaAntes);
+
 // Everything a record class is: its kind, fields, names list and accepted child kinds.
 struct TDescritorRegistro {
     TEFD_TipoRegistro Tipo;
@@ -214,6 +218,9 @@ struct TDescritorRegistro {
     const TTEfd_RegistrosArray* Filhos;          // accepted child kinds
     std::span<const char* const> Nomes = {};    // names list when it differs from the fields' names
     bool NomesExatos = false;                    // ReadCampoEspecial compares names as given (no upper-casing)
+    // Whether a line's fields 2 to 'ultimo' stand as written, made by the compiler from the fields
+    // (ItensComoEscritosDe) for the kinds read the most; otherwise the table of readings is gone through.
+    TConfereItens ConfereItens = nullptr;
     // Worked out from the fields, never given: they are looked at for every line read.
     int ProprioItem = CamposDoProprioItem(Campos);
     std::uint64_t Omitidos = CamposDeItemOmitido(Campos);
